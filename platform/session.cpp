@@ -1,0 +1,53 @@
+#include "platform/session.h"
+
+#include "platform/hostfs.h"
+#include "platform/image.h"
+#include "platform/lock.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace platform {
+
+namespace {
+
+std::string BootFile() { return CurrentImage().SessionDir() + "/boot_id"; }
+
+bool StartFresh() {
+    std::error_code ec;
+    std::filesystem::remove_all(CurrentImage().SessionDir(), ec);
+    if (!host::MakeDirectories(CurrentImage().SessionDir())) return false;
+    return host::WriteFileAtomic(BootFile(), HostBootId() + "\n");
+}
+
+} // namespace
+
+std::string HostBootId() {
+    std::ifstream in("/proc/sys/kernel/random/boot_id");
+    std::string id;
+    std::getline(in, id);
+    return id.empty() ? std::string("unknown-boot") : id;
+}
+
+std::string SessionBootId() {
+    auto bytes = host::ReadFile(BootFile());
+    if (!bytes) return {};
+    std::string id = *bytes;
+    while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+    return id;
+}
+
+bool EnsureSession() {
+    if (!CurrentImage().IsValid()) return false;
+    ImageLock lock;
+    if (SessionBootId() == HostBootId()) return false;
+    return StartFresh();
+}
+
+bool RestartSession() {
+    if (!CurrentImage().IsValid()) return false;
+    ImageLock lock;
+    return StartFresh();
+}
+
+} // namespace platform
