@@ -98,6 +98,8 @@ std::string EncodeShellLink(const ShellLink& link) {
 }
 
 std::optional<ShellLink> DecodeShellLink(const std::string& bytes) {
+    // Every offset and count comes from the file: each is checked against what is left by
+    // subtraction in size_t, so no sum of two 32-bit fields can wrap past the end of the bytes.
     Reader r(bytes);
     if (!r.Has(0, kHeaderSize) || r.U32(0) != kHeaderSize ||
         std::memcmp(bytes.data() + 4, kLinkClsid, 16) != 0)
@@ -108,16 +110,21 @@ std::optional<ShellLink> DecodeShellLink(const std::string& bytes) {
     size_t pos = kHeaderSize;
     if (flags & kHasIdList) {
         if (!r.Has(pos, 2)) return std::nullopt;
-        pos += 2 + r.U16(pos);
+        const size_t length = r.U16(pos);
+        pos += 2;
+        if (!r.Has(pos, length)) return std::nullopt;
+        pos += length;
     }
     if (flags & kHasLinkInfo) {
         if (!r.Has(pos, 0x1C)) return std::nullopt;
-        const uint32_t size = r.U32(pos);
+        const size_t size = r.U32(pos);
         if (size < 0x1C || !r.Has(pos, size)) return std::nullopt;
+        // Offsets inside the block are relative to its start and must leave room inside it.
+        auto inBlock = [size](size_t offset, size_t n) { return offset <= size && n <= size - offset; };
         if (r.U32(pos + 8) & 1) {
-            const uint32_t volume = r.U32(pos + 12), local = r.U32(pos + 16);
-            if (volume + 8 <= size) link.driveType = r.U32(pos + volume + 4);
-            if (local >= size) return std::nullopt;
+            const size_t volume = r.U32(pos + 12), local = r.U32(pos + 16);
+            if (!inBlock(volume, 8) || !inBlock(local, 1)) return std::nullopt;
+            link.driveType = r.U32(pos + volume + 4);
             const char* start = bytes.data() + pos + local;
             link.target.assign(start, strnlen(start, size - local));
         }

@@ -220,8 +220,9 @@ int Open(const std::string& root, const std::vector<std::string>& args) {
     }
     const std::string ext = ExtensionOf(path);
     if (EqualNoCase(ext, "LNK")) {
+        if (!FileExists(path)) return Error("file not found: " + path);
         auto link = ReadShellLink(path);
-        if (!link) return Error("not a shortcut: " + path);
+        if (!link) return Error("damaged or not a shortcut: " + path);
         if (!EqualNoCase(ExtensionOf(link->target), "FGP")) return Error("no program opens " + link->target);
         return RunProgram(root, ShellCommandLine(link->target, link->arguments));
     }

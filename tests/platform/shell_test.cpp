@@ -44,12 +44,52 @@ TEST(ShellLink, RoundTripAndDamagedInput) {
     EXPECT_EQ(back->workingFolder, link.workingFolder);
     EXPECT_EQ(back->description, link.description);
     EXPECT_EQ(back->targetSize, 1234u);
-    for (size_t cut : {size_t(0), size_t(10), size_t(0x4C), size_t(0x50), bytes.size() - 10})
-        EXPECT_FALSE(DecodeShellLink(bytes.substr(0, cut))) << cut;
-    std::string wrongSize = bytes;
-    wrongSize[0x4C] = '\x7F'; // link info larger than the file
-    wrongSize[0x4D] = '\x7F';
-    EXPECT_FALSE(DecodeShellLink(wrongSize));
+}
+
+// Writes a little-endian 32-bit field into a copy of the bytes.
+std::string With32(std::string bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+TEST(ShellLink, DamagedLinksAreRefused) {
+    const std::string good = EncodeShellLink(SansLink());
+    const size_t info = 0x4C; // the link info block follows the header at once
+    const uint32_t infoSize = static_cast<uint8_t>(good[info]) | static_cast<uint8_t>(good[info + 1]) << 8;
+    const uint32_t flags = static_cast<uint8_t>(good[0x14]);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"cut inside the header", good.substr(0, 10)},
+        {"header only", good.substr(0, 0x4C)},
+        {"cut inside the link info", good.substr(0, 0x50)},
+        {"cut inside the strings", good.substr(0, good.size() - 10)},
+        {"wrong header size", With32(good, 0, 0x4D)},
+        {"link info larger than the file", With32(good, info, 0x7F7F)},
+        {"link info size wrapping", With32(good, info, 0xFFFFFFFF)},
+        {"link info smaller than its header", With32(good, info, 0x1B)},
+        {"volume id offset 0xFFFFFFF8", With32(good, info + 12, 0xFFFFFFF8)},
+        {"volume id offset 0xFFFFFFFC", With32(good, info + 12, 0xFFFFFFFC)},
+        {"volume id offset 0xFFFFFFFF", With32(good, info + 12, 0xFFFFFFFF)},
+        {"volume id running past the block", With32(good, info + 12, infoSize - 4)},
+        {"local path offset at the end of the block", With32(good, info + 16, infoSize)},
+        {"local path offset 0xFFFFFFFF", With32(good, info + 16, 0xFFFFFFFF)},
+        {"id list longer than the file", With32(With32(good, 0x14, flags | 0x01), info, 0xFFFF)},
+        {"description longer than the file", With32(good, info + infoSize, 0xFFFF)},
+        {"wide strings longer than the file", With32(good, 0x14, flags | 0x80)},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(DecodeShellLink(c.bytes)) << c.what;
+
+    // A volume id anywhere inside the block is read from there.
+    std::string moved = With32(good, info + 12, 0x1C + 4);
+    moved = With32(moved, info + 0x1C + 8, 5);
+    auto link = DecodeShellLink(moved);
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->driveType, 5u);
+    EXPECT_EQ(link->target, "C:\\KELVRA\\TYPESTOW\\Sans.FGP");
 }
 
 TEST(ShellLink, ReadableByTheDebianLinkTool) {
