@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <optional>
 
 namespace {
@@ -109,6 +110,22 @@ WHelpWindow* WHelpWindow::Instance() {
 
 WHelpWindow* WHelpWindow::Existing() {
     return g_window;
+}
+
+bool WHelpWindow::event(QEvent* event) {
+    // The help window has no owner, yet it must stay usable beside whatever modal window is open
+    // (the main window and the dialogs all run modally), as a separate help program would. A
+    // modal window blocks every window that does not hang below it, so each time one blocks us,
+    // hang below that one; when it closes we are unblocked again through its own owner, or by
+    // the next modal window's blocking.
+    if (event->type() == QEvent::WindowBlocked) {
+        QWindow* self = windowHandle();
+        QWindow* modal = QGuiApplication::modalWindow();
+        // A box that the help window itself opened blocks it as it should.
+        if (self && modal && modal != self && !self->isAncestorOf(modal, QWindow::IncludeTransients))
+            self->setTransientParent(modal);
+    }
+    return QDialog::event(event);
 }
 
 WHelpWindow::WHelpWindow() : QDialog(nullptr) {

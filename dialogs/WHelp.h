@@ -44,6 +44,9 @@ public:
     uint32_t CurrentContext() const { return m_context; }
     QString CurrentTitle() const;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     WHelpWindow();
     void Reload();

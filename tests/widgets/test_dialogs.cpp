@@ -4,14 +4,20 @@
 #include "app/ui/QtUiPort.h"
 #include "dialogs/WHelp.h"
 #include "dialogs/WSheet.h"
+#include "groups/ui/WGroupIconTypeDlg.h"
 #include "resources/resource.h"
 #include "resources/ui/QtResources.h"
 #include "tests/widgets/WindowFixture.h"
 
 #include <QApplication>
+#include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <QtGui/qpa/qwindowsysteminterface.h>
 #include <stdexcept>
 
 namespace {
@@ -107,6 +113,87 @@ TEST_F(Dialogs, KeyboardContextMenuOpensAtTheMouseCursor) {
     EXPECT_TRUE(WithPopup([&] { dialog.ShowControlMenu(ok, QPoint(-1, -1), true); },
                           [&](QMenu* menu) { shownAt = menu->pos(); }));
     EXPECT_EQ(shownAt, QCursor::pos());
+}
+
+// Input as the window system delivers it: a window that a modal window blocks does not get it.
+void ClickOn(QWidget* widget, QPoint at) {
+    QWidget* top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, at));
+}
+void ClickRow(QListWidget* list, int row) {
+    ClickOn(list->viewport(), list->visualItemRect(list->item(row)).center());
+}
+void PressKey(QWidget* widget, Qt::Key key) {
+    QTest::keyClick(widget->window()->windowHandle(), key);
+}
+// The close button of the window's frame.
+void RequestClose(QWidget* window) {
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+        window->windowHandle());
+    QApplication::processEvents();
+}
+
+// Clicks and keys reach the help window, and it closes on request, beside the modal window that
+// opened it: an application-modal main window, a dialog over it, and a dialog without an owner.
+TEST_F(Dialogs, HelpWindowAnswersBesideModalWindows) {
+    auto checkHelp = [](uint32_t expected, const char* where) {
+        QApplication::processEvents();
+        QPointer<WHelpWindow> help = WHelpWindow::Existing();
+        ASSERT_TRUE(help && help->isVisible()) << where;
+        EXPECT_EQ(help->CurrentContext(), expected) << where;
+        auto* contents = help->findChild<QListWidget*>(QStringLiteral("helpContents"));
+        ASSERT_NE(contents, nullptr);
+        ASSERT_GE(contents->count(), 3);
+        ClickRow(contents, 0);
+        EXPECT_EQ(contents->currentRow(), 0) << where;
+        PressKey(contents, Qt::Key_Down);
+        EXPECT_EQ(contents->currentRow(), 1) << where;
+        PressKey(contents, Qt::Key_Return);
+        EXPECT_EQ(help->CurrentContext(), contents->item(1)->data(Qt::UserRole).toUInt()) << where;
+        RequestClose(help);
+        EXPECT_FALSE(help && help->isVisible()) << where;
+    };
+    auto helpButtonOf = [](WDialog& dialog) {
+        QWidget* button = dialog.GetDlgItem(ID_HELP);
+        ClickOn(button, button->rect().center());
+    };
+
+    WProdDialog mainWindow(IDD_INSTALL_GROUP, 0, {}, true, nullptr);
+    bool ran = false;
+    QTimer::singleShot(0, &mainWindow, [&] {
+        mainWindow.OnSysCommand(ID_SYS_HELP);
+        checkHelp(19, "from the main window");
+        WGroupIconTypeDlg dialog(&mainWindow);
+        QTimer::singleShot(0, &dialog, [&] {
+            helpButtonOf(dialog);
+            checkHelp(26, "from a dialog over the main window");
+            EXPECT_TRUE(dialog.isVisible());
+            dialog.done(IDCANCEL_BUTTON);
+        });
+        dialog.DoModal();
+        // The dialog is gone: the help window opened again answers beside the main window.
+        mainWindow.OnSysCommand(ID_SYS_HELP);
+        checkHelp(19, "from the main window after the dialog");
+        ran = true;
+        mainWindow.done(IDCANCEL_BUTTON);
+    });
+    mainWindow.DoModal();
+    EXPECT_TRUE(ran);
+
+    // A help window left open while a modal dialog opens stays usable too.
+    WGroupIconTypeDlg ownerless;
+    QTimer::singleShot(0, &ownerless, [&] {
+        QApplication::processEvents();
+        helpButtonOf(ownerless);
+        WProdDialog second(IDD_INSTALL_GROUP, 0, {}, true, nullptr);
+        QTimer::singleShot(0, &second, [&] {
+            checkHelp(26, "left open when another dialog opened");
+            second.done(IDCANCEL_BUTTON);
+        });
+        second.DoModal();
+        ownerless.done(IDCANCEL_BUTTON);
+    });
+    ownerless.DoModal();
 }
 
 struct FailingDialog : WProdDialog {
