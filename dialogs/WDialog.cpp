@@ -6,6 +6,7 @@
 #include "resources/ui/QtResources.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
@@ -21,6 +22,7 @@
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 void WToolTip::AddTool(QWidget* tool, const QString& text) {
@@ -103,6 +105,7 @@ void WDialog::Create() {
         resize(DialogUnitsToPixelsX(t->cx, dpi), DialogUnitsToPixelsY(t->cy, dpi) + menuHeight);
         if (!(t->style & kDialogSizingBorder)) setFixedSize(size());
     }
+    if (t) ApplyRadioGroupKeys(*t, m_pClient);
     m_pClient->installEventFilter(this);
     try {
         OnInitDialog();
@@ -238,6 +241,86 @@ QWidget* CreateTemplateControl(const DialogItem& item, QWidget* parent) {
     else
         w->setFocusPolicy((item.style & kStyleTabStop) ? Qt::StrongFocus : Qt::ClickFocus);
     return w;
+}
+
+namespace {
+
+class RadioGroupKeys : public QObject {
+public:
+    RadioGroupKeys(std::vector<QRadioButton*> buttons, QObject* parent)
+        : QObject(parent), m_buttons(std::move(buttons)) {
+        auto* group = new QButtonGroup(this);
+        for (QRadioButton* button : m_buttons) {
+            group->addButton(button);
+            button->installEventFilter(this);
+            connect(button, &QAbstractButton::toggled, this, &RadioGroupKeys::PlaceTabStop);
+        }
+        PlaceTabStop();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        bool forward;
+        switch (key->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            forward = true;
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            forward = false;
+            break;
+        default:
+            return false;
+        }
+        const auto at = std::find(m_buttons.begin(), m_buttons.end(), watched);
+        if (at == m_buttons.end()) return false;
+        const size_t next = StepInRadioGroup(Usable(), static_cast<size_t>(at - m_buttons.begin()), forward);
+        QRadioButton* target = m_buttons[next];
+        target->setFocus(Qt::TabFocusReason);
+        if (!target->isChecked()) target->click();
+        return true;
+    }
+
+private:
+    std::vector<bool> Usable() const {
+        std::vector<bool> usable;
+        for (QRadioButton* button : m_buttons) usable.push_back(button->isEnabled() && !button->isHidden());
+        return usable;
+    }
+    void PlaceTabStop() {
+        int checked = -1;
+        for (size_t i = 0; i < m_buttons.size(); ++i)
+            if (m_buttons[i]->isChecked()) checked = static_cast<int>(i);
+        const int stop = RadioTabStop(Usable(), checked);
+        for (size_t i = 0; i < m_buttons.size(); ++i)
+            m_buttons[i]->setFocusPolicy(static_cast<int>(i) == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+
+    std::vector<QRadioButton*> m_buttons;
+};
+
+} // namespace
+
+void ApplyRadioGroupKeys(const DialogTemplate& t, QWidget* face) {
+    std::vector<TemplateItemKind> kinds;
+    for (const DialogItem& item : t.items)
+        kinds.push_back({item.kind == ControlKind::RadioButton, (item.style & kStyleGroup) != 0});
+    for (const auto& group : RadioGroups(kinds)) {
+        std::vector<QRadioButton*> buttons;
+        for (size_t index : group)
+            for (QObject* child : face->children()) {
+                auto* button = qobject_cast<QRadioButton*>(child);
+                if (button && WDialog::ControlIdOf(button) == t.items[index].id) {
+                    buttons.push_back(button);
+                    break;
+                }
+            }
+        if (!buttons.empty()) new RadioGroupKeys(std::move(buttons), face);
+    }
 }
 
 QWidget* WDialog::CreateControl(const DialogItem& item, QWidget* parent) {

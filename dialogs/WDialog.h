@@ -19,6 +19,11 @@ class QMouseEvent;
 // connected. nullptr when the kind cannot be made.
 QWidget* CreateTemplateControl(const DialogItem& item, QWidget* parent);
 
+// Gives each radio group of the template, among the controls made on `face`, the keyboard of a
+// dialog: one tab stop, at the checked button, and the arrow keys move the check round the group
+// (a click, so the dialog's click handlers follow). Buttons of one group exclude only each other.
+void ApplyRadioGroupKeys(const DialogTemplate& t, QWidget* face);
+
 // The resources a dialog is made from; nullptr stands for the program's own.
 struct ResourceModule {
     const DialogTemplate* (*findTemplate)(unsigned id) = nullptr;

@@ -51,6 +51,7 @@ void WPropertyPage::EnsureCreated() {
             w->setGeometry(r.x, r.y, r.cx, r.cy);
             w->show();
         }
+        ApplyRadioGroupKeys(*t, this);
     }
     OnInitDialog();
 }

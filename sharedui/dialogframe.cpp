@@ -40,3 +40,34 @@ const std::vector<SheetButton>& SheetButtons() {
         {kSheetOk, 1}, {kSheetCancel, 2}, {kSheetHelp, 57669}, {kSheetApplyNow, 59904}};
     return buttons;
 }
+
+std::vector<std::vector<size_t>> RadioGroups(const std::vector<TemplateItemKind>& items) {
+    std::vector<std::vector<size_t>> groups;
+    bool inRun = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].radio) {
+            inRun = false;
+            continue;
+        }
+        if (!inRun || items[i].startsGroup) groups.emplace_back();
+        groups.back().push_back(i);
+        inRun = true;
+    }
+    return groups;
+}
+
+size_t StepInRadioGroup(const std::vector<bool>& usable, size_t from, bool forward) {
+    const size_t n = usable.size();
+    for (size_t k = 1; k < n; ++k) {
+        const size_t i = forward ? (from + k) % n : (from + n - k) % n;
+        if (usable[i]) return i;
+    }
+    return from;
+}
+
+int RadioTabStop(const std::vector<bool>& usable, int checked) {
+    if (checked >= 0 && static_cast<size_t>(checked) < usable.size() && usable[checked]) return checked;
+    for (size_t i = 0; i < usable.size(); ++i)
+        if (usable[i]) return static_cast<int>(i);
+    return -1;
+}

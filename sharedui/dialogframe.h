@@ -45,3 +45,20 @@ struct SheetButton {
 };
 // The four buttons in their order with their ids (1, 2, 57669, 59904).
 const std::vector<SheetButton>& SheetButtons();
+
+// Radio groups of a dialog template as the dialog manager keeps them. A group is a run of radio
+// buttons in template order, begun by one with the group style or by one that follows another kind
+// of control. Each group comes as the indexes of its buttons in the template.
+struct TemplateItemKind {
+    bool radio = false;
+    bool startsGroup = false;
+};
+std::vector<std::vector<size_t>> RadioGroups(const std::vector<TemplateItemKind>& items);
+
+// The arrow keys in a radio group: from button `from`, the next (forward) or the previous button
+// that can take the check, round the group; `from` when no other can.
+size_t StepInRadioGroup(const std::vector<bool>& usable, size_t from, bool forward);
+
+// A group's one tab stop: the checked button when it can take the focus, else the first that can;
+// -1 when none can.
+int RadioTabStop(const std::vector<bool>& usable, int checked);

@@ -205,6 +205,42 @@ TEST(DialogFrame, ContextMenuPlans) {
     EXPECT_EQ(PlanContextMenu(false, 159, map, 1047, &index), ContextMenuPlan::WhatsThisOnly);
 }
 
+TEST(DialogFrame, RadioGroupsOfATemplate) {
+    // The Group Icon Type template: one group of its three buttons, after the group box.
+    std::vector<TemplateItemKind> kinds;
+    for (const DialogItem& item : FindDialogTemplate(IDD_GROUP_ICON_TYPE)->items)
+        kinds.push_back({item.kind == ControlKind::RadioButton, (item.style & kStyleGroup) != 0});
+    EXPECT_EQ(RadioGroups(kinds), (std::vector<std::vector<size_t>>{{1, 2, 3}}));
+    // A new group starts at the group style, and after any other kind of control.
+    const std::vector<TemplateItemKind> mixed = {{true, false},  {true, false}, {true, true}, {true, false},
+                                                 {false, false}, {true, false}, {false, true}};
+    EXPECT_EQ(RadioGroups(mixed), (std::vector<std::vector<size_t>>{{0, 1}, {2, 3}, {5}}));
+    EXPECT_TRUE(RadioGroups({}).empty());
+}
+
+TEST(DialogFrame, ArrowKeysAndTheTabStopOfARadioGroup) {
+    const struct {
+        std::vector<bool> usable;
+        size_t from;
+        bool forward;
+        size_t to;
+    } steps[] = {
+        {{true, true, true}, 0, true, 1},
+        {{true, true, true}, 2, true, 0}, // round from the last to the first
+        {{true, true, true}, 0, false, 2},
+        {{true, false, true}, 0, true, 2},  // a disabled or hidden button is passed over
+        {{false, true, false}, 1, true, 1}, // no other: stays
+        {{true}, 0, false, 0},
+    };
+    for (const auto& c : steps)
+        EXPECT_EQ(StepInRadioGroup(c.usable, c.from, c.forward), c.to)
+            << c.from << (c.forward ? " down" : " up");
+    EXPECT_EQ(RadioTabStop({true, true, true}, 2), 2);
+    EXPECT_EQ(RadioTabStop({true, true, true}, -1), 0);  // none checked: the first
+    EXPECT_EQ(RadioTabStop({false, true, false}, 2), 1); // the checked one cannot take the focus
+    EXPECT_EQ(RadioTabStop({false, false}, 0), -1);
+}
+
 TEST(Strings, TextsOfTheWindow) {
     EXPECT_STREQ(LoadString(IDS_ABOUT_MENU), "&About Kelvra TYPESTOW");
     EXPECT_STREQ(LoadString(IDS_WHATS_THIS), "&What's This?");

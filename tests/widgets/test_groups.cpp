@@ -4,6 +4,7 @@
 #include "groups/GroupFile.h"
 #include "groups/ui/WGroupIconTypeDlg.h"
 #include "groups/ui/WInstallGroupDlg.h"
+#include "platform/files.h"
 #include "platform/fonttable.h"
 #include "platform/hostfs.h"
 #include "platform/paths.h"
@@ -336,6 +337,64 @@ TEST_F(GroupsWindow, CreateGroupIconWithInstallTemporarilyWritesTheShortcut) {
     ASSERT_TRUE(link);
     EXPECT_EQ(link->arguments, "/T");
     EXPECT_EQ(link->description, "Shortcut toSans");
+}
+
+// The type dialog from the keyboard, as in any dialog: the radio group is one tab stop at the
+// checked button, and the arrow keys move the check round the group in template order (Ask before
+// Installing, Install Permanently, Install Temporarily). The dialog opens with the focus on the
+// checked "Install Temporarily"; Tab from there goes on to OK, where Down moves to Cancel.
+TEST_F(GroupsWindow, GroupIconTypeFromTheKeyboard) {
+    AddGroup("Sans");
+    Open();
+    Tree()->setCurrentItem(Node("Sans"));
+    const auto tab = std::pair(Qt::Key_Tab, Qt::NoModifier);
+    const auto backTab = std::pair(Qt::Key_Backtab, Qt::ShiftModifier);
+    const auto up = std::pair(Qt::Key_Up, Qt::NoModifier);
+    const auto down = std::pair(Qt::Key_Down, Qt::NoModifier);
+    const auto enter = std::pair(Qt::Key_Return, Qt::NoModifier);
+    const struct {
+        const char* what;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+        const char* focusBeforeEnter; // object name
+        const char* arguments;        // nullptr: no icon
+    } cases[] = {
+        {"Enter at once", {enter}, "ctl1031", "/T"},
+        {"Up moves the check", {up, enter}, "ctl1032", "/P"},
+        {"Down wraps round to the first", {down, enter}, "ctl1033", "/Q"},
+        {"Down twice", {down, down, enter}, "ctl1032", "/P"},
+        {"Tab round the dialog lands on the checked button",
+         {tab, tab, tab, tab, up, enter},
+         "ctl1032",
+         "/P"},
+        {"Shift+Tab from OK lands on the checked button", {tab, backTab, up, enter}, "ctl1032", "/P"},
+        {"Tab leaves the group for OK", {tab, enter}, "ctl1", "/T"},
+        {"Down on OK goes to Cancel", {tab, down, enter}, "ctl2", nullptr},
+    };
+    const std::string shortcut = "C:\\WINDOWS\\Desktop\\Sans.LNK";
+    for (const auto& c : cases) {
+        platform::DeleteFile(shortcut);
+        std::string focus;
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal) return;
+            QApplication::processEvents();
+            for (const auto& [key, modifiers] : c.keys) {
+                if (key == Qt::Key_Return && QApplication::focusWidget())
+                    focus = QApplication::focusWidget()->objectName().toStdString();
+                QTest::keyClick(modal->windowHandle(), key, modifiers);
+            }
+        });
+        ui.iconTypeAnswers = {QtUiPort().GroupIconTypeDialog()};
+        dlg->OnCommand(ID_FILE_GROUP_ICON);
+        EXPECT_EQ(focus, c.focusBeforeEnter) << c.what;
+        auto link = platform::ReadShellLink(shortcut);
+        if (!c.arguments) {
+            EXPECT_FALSE(link) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(link) << c.what;
+        EXPECT_EQ(link->arguments, c.arguments) << c.what;
+    }
 }
 
 // On a fresh default image with the sample fonts, an icon made with "Install Temporarily" is a
