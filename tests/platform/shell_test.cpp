@@ -2,6 +2,7 @@
 #include "platform/image.h"
 #include "platform/progman.h"
 #include "platform/shelllink.h"
+#include "platform/systemtool.h"
 #include "tests/support/TestImage.h"
 
 #include <cstdio>
@@ -90,6 +91,28 @@ TEST(ShellLink, DamagedLinksAreRefused) {
     ASSERT_TRUE(link);
     EXPECT_EQ(link->driveType, 5u);
     EXPECT_EQ(link->target, "C:\\KELVRA\\TYPESTOW\\Sans.FGP");
+}
+
+// Opening such a link from the shell is refused with a message and exit code 1.
+TEST(ShellLink, OpeningADamagedOrMissingShortcutFails) {
+    TestImage image;
+    const std::string good = EncodeShellLink(SansLink());
+    image.WriteFile("C:\\WINDOWS\\Desktop\\Bad.LNK", With32(good, 0x4C + 12, 0xFFFFFFFC));
+    const struct {
+        const char* path;
+        const char* message;
+    } cases[] = {
+        {"C:\\WINDOWS\\Desktop\\Bad.LNK",
+         "typestow-system: damaged or not a shortcut: C:\\WINDOWS\\Desktop\\Bad.LNK\n"},
+        {"C:\\WINDOWS\\Desktop\\None.LNK",
+         "typestow-system: file not found: C:\\WINDOWS\\Desktop\\None.LNK\n"},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        const int code = RunSystemTool(image.Root(), {"open", c.path});
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
+        EXPECT_EQ(code, 1) << c.path;
+    }
 }
 
 TEST(ShellLink, ReadableByTheDebianLinkTool) {
