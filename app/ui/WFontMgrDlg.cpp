@@ -101,6 +101,7 @@ WFontMgrDlg::WFontMgrDlg(QWidget* parent)
 
 WFontMgrDlg::~WFontMgrDlg() {
     EndDragFeedback();
+    EndCancelledDragCapture();
     for (WFontListPane* pane : std::initializer_list<WFontListPane*>{m_pSource, m_pPerm, m_pTemp})
         if (pane) pane->DetachHost();
     if (m_pGroups) m_pGroups->DetachHost();
@@ -474,6 +475,18 @@ void WFontMgrDlg::CancelDrag() {
     EndDragFeedback();
     m_drag.Reset();
     m_pGroups->ClearDropHighlight();
+    // The release of the button that carried the drag still belongs to it: a pane under the pointer
+    // would take it as a click (new status line, a label editor), so the capture holds until then.
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+        grabMouse();
+        m_bHoldingCancelledDrag = true;
+    }
+}
+
+void WFontMgrDlg::EndCancelledDragCapture() {
+    if (!m_bHoldingCancelledDrag) return;
+    m_bHoldingCancelledDrag = false;
+    releaseMouse();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -552,12 +565,27 @@ void WFontMgrDlg::mouseMoveEvent(QMouseEvent* event) {
         DragMoveTo(event->globalPosition().toPoint());
         return;
     }
+    // The release went elsewhere (another program took the pointer): stop waiting for it.
+    if (m_bHoldingCancelledDrag && !(event->buttons() & Qt::LeftButton)) EndCancelledDragCapture();
     WProdDialog::mouseMoveEvent(event);
+}
+
+void WFontMgrDlg::mousePressEvent(QMouseEvent* event) {
+    if (m_bHoldingCancelledDrag) {
+        EndCancelledDragCapture();
+        event->accept();
+        return;
+    }
+    WProdDialog::mousePressEvent(event);
 }
 
 void WFontMgrDlg::mouseReleaseEvent(QMouseEvent* event) {
     if (m_drag.m_bDragging && event->button() == Qt::LeftButton) {
         DropAt(event->globalPosition().toPoint());
+        return;
+    }
+    if (m_bHoldingCancelledDrag && event->button() == Qt::LeftButton) {
+        EndCancelledDragCapture();
         return;
     }
     WProdDialog::mouseReleaseEvent(event);

@@ -93,6 +93,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -105,6 +106,8 @@ private:
     void CancelDrag();
     // The drag image, the capture and the hidden cursor end.
     void EndDragFeedback();
+    // The capture kept after Esc until the button that carried the drag comes up, ends.
+    void EndCancelledDragCapture();
     unsigned CaptionOf(const WPane* pane) const;
     void PaintTopLines();
 
@@ -120,5 +123,7 @@ private:
     bool m_bFocusFrameShown = false;
     DragState m_drag;
     QLabel* m_pDragImage = nullptr;
+    // Esc cancelled a drag while the button was still down: its release is swallowed here.
+    bool m_bHoldingCancelledDrag = false;
     platform::FontChangeWatcher m_fontWatcher;
 };
