@@ -3,6 +3,7 @@
 #include "app/WFontMgrApp.h"
 #include "app/ui/LaterSteps.h"
 #include "app/ui/QtUiPort.h"
+#include "app/ui/ScreenProbe.h"
 #include "dialogs/WHelp.h"
 #include "groups/ui/WGroupTree.h"
 #include "install/panecommands.h"
@@ -526,10 +527,9 @@ void WFontMgrDlg::EndDragFeedback() {
     QGuiApplication::restoreOverrideCursor();
 }
 
-DropTarget WFontMgrDlg::DropTargetAt(QPoint globalPos) const {
+DropTarget WFontMgrDlg::PaneAt(QPoint globalPos) const {
     QWidget* under = QApplication::widgetAt(globalPos);
-    // Outside every window of the program lies the desktop.
-    if (!under) return DropTarget::Desktop;
+    if (!under) return DropTarget::Nothing;
     const auto within = [under](QWidget* pane) {
         return pane && (pane == under || pane->isAncestorOf(under));
     };
@@ -538,6 +538,16 @@ DropTarget WFontMgrDlg::DropTargetAt(QPoint globalPos) const {
     if (within(m_pTemp)) return DropTarget::Temporary;
     if (within(m_pGroups)) return DropTarget::Groups;
     return DropTarget::Nothing;
+}
+
+DropTarget WFontMgrDlg::DropTargetAt(QPoint globalPos) const {
+    struct Probe : DropPointProbe {
+        const WFontMgrDlg& dlg;
+        explicit Probe(const WFontMgrDlg& d) : dlg(d) {}
+        platform::ScreenWindowKind TopLevelAt(int x, int y) override { return WindowSystemAt(QPoint(x, y)); }
+        DropTarget PaneAt(int x, int y) override { return dlg.PaneAt(QPoint(x, y)); }
+    } probe(*this);
+    return FindDropTarget(probe, globalPos.x(), globalPos.y());
 }
 
 void WFontMgrDlg::DragMoveTo(QPoint globalPos) {

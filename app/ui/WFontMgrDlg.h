@@ -80,8 +80,11 @@ public:
     // The drag in progress: the pointer moved, or the left button was released, at a global point.
     void DragMoveTo(QPoint globalPos);
     void DropAt(QPoint globalPos);
-    // The window under a global point as a drop target.
+    // The window under a global point as a drop target: what the window system shows there, and
+    // which pane when it is this program's window.
     DropTarget DropTargetAt(QPoint globalPos) const;
+    // The pane of this program at a global point; Nothing for none.
+    DropTarget PaneAt(QPoint globalPos) const;
     QWidget* DragImage() const { return m_pDragImage; }
 
     // platform::FontChangeListener
