@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QUrl>
@@ -47,7 +48,7 @@ bool LabelBefore(const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
 }
 
 // The label editor: its text goes to the pane, which decides whether the node takes it, so the
-// editor never writes the label itself. The drop-highlighted node is drawn as selected.
+// editor never writes the label itself. It also draws the drop-highlighted node.
 class LabelDelegate : public QStyledItemDelegate {
 public:
     explicit LabelDelegate(WGroupTree* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
@@ -77,10 +78,22 @@ public:
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyleOptionViewItem opt(option);
-        if (m_tree->DropHighlight() && m_tree->itemFromIndex(index) == m_tree->DropHighlight())
-            opt.state |= QStyle::State_Selected;
-        QStyledItemDelegate::paint(painter, opt, index);
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!m_tree->DropHighlight() || m_tree->itemFromIndex(index) != m_tree->DropHighlight()) return;
+        // The drop target is tinted and framed in the highlight colour, so that it never looks like
+        // the selection, which keeps its own look beside it.
+        const QColor highlight = option.palette.color(QPalette::Active, QPalette::Highlight);
+        QColor tint = highlight;
+        tint.setAlpha(64);
+        painter->save();
+        painter->fillRect(option.rect, tint);
+        painter->setPen(QPen(highlight, 1));
+        painter->setBrush(Qt::NoBrush);
+        QStyleOption frame;
+        frame.initFrom(m_tree);
+        frame.rect = option.rect.adjusted(0, 0, -1, -1);
+        m_tree->style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemDrop, &frame, painter, m_tree);
+        painter->restore();
     }
 
 private:

@@ -325,6 +325,43 @@ TEST_F(GroupsWindow, DropOnTheGroupsPaneHighlightsGroupsOnlyAndAddsToTheGroup) {
     EXPECT_EQ(Tree()->DropHighlight(), nullptr);
 }
 
+// During a drop two rows must not both look selected: the drop target has a look of its own.
+TEST_F(GroupsWindow, DropHighlightLooksUnlikeTheSelection) {
+    for (const char* name : {"Alpha", "Beta", "Gamma"}) AddGroup(name);
+    AddFont(*app.m_sourceList, "Beta", FT_TRUETYPE, "C:\\SRC\\B.TTF");
+    Open();
+    Focus(Tree());
+    Tree()->setCurrentItem(Node("Alpha"));
+    dlg->SourcePane()->SelectRow(0, true);
+    StartDrag(RowCenter(dlg->SourcePane(), 0));
+    Move(NodeCenter(Node("Beta")));
+    ASSERT_EQ(Tree()->DropHighlight(), Node("Beta"));
+
+    const QImage shot = Tree()->viewport()->grab().toImage();
+    // Each row's colour a little inside its right end, clear of label and icon.
+    const auto background = [&](const char* group) {
+        const QRect r = Tree()->visualItemRect(Node(group));
+        return shot.pixelColor(QPoint(r.right() - 4, r.center().y()));
+    };
+    const auto frame = [&](const char* group) {
+        const QRect r = Tree()->visualItemRect(Node(group));
+        return shot.pixelColor(QPoint(r.right() - 4, r.top()));
+    };
+    const QColor selected = background("Alpha"), drop = background("Beta"), plain = background("Gamma");
+    EXPECT_NE(drop, selected);
+    EXPECT_NE(drop, plain);
+    EXPECT_NE(selected, plain);
+    EXPECT_NE(frame("Beta"), drop); // framed
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    Release(NodeCenter(Node("Beta")));
+    QApplication::processEvents();
+    // Gone with the drag.
+    EXPECT_EQ(Tree()->viewport()->grab().toImage().pixelColor(
+                  QPoint(Tree()->visualItemRect(Node("Beta")).right() - 4,
+                         Tree()->visualItemRect(Node("Beta")).center().y())),
+              plain);
+}
+
 TEST_F(GroupsWindow, DraggingNearTheEdgesScrollsOneLinePerMove) {
     for (int i = 0; i < 30; ++i) AddGroup("Group" + std::to_string(100 + i));
     AddFont(*app.m_sourceList, "Beta", FT_TRUETYPE, "C:\\SRC\\B.TTF");
