@@ -3,8 +3,10 @@
 #include "app/WFontMgrApp.h"
 #include "app/ui/LaterSteps.h"
 #include "app/ui/QtUiPort.h"
+#include "app/ui/ScreenProbe.h"
 #include "groups/GroupFile.h"
 #include "groups/GroupIcon.h"
+#include "groups/GroupShellDrop.h"
 #include "platform/collate.h"
 #include "platform/paths.h"
 #include "resources/pictures.h"
@@ -25,6 +27,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -98,6 +101,34 @@ public:
 
 private:
     WGroupTree* m_tree;
+};
+
+// Where the shell drag's button came up, or that Esc ended it first.
+class ShellDragWatch : public QObject {
+public:
+    ShellDragEnd End() const { return m_end; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (m_bEnded) return false;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) return false;
+            const QPoint at = mouse->globalPosition().toPoint();
+            m_end.released = true;
+            m_end.x = at.x();
+            m_end.y = at.y();
+            m_bEnded = true;
+        } else if (event->type() == QEvent::KeyPress &&
+                   static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            m_bEnded = true;
+        }
+        return false;
+    }
+
+private:
+    ShellDragEnd m_end;
+    bool m_bEnded = false;
 };
 
 } // namespace
@@ -421,5 +452,13 @@ void WGroupTree::StartGroupShellDrag() {
     data->setUrls(urls);
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
+    ShellDragWatch watch;
+    // The drag puts its own filter in place as it starts; this one, put in from inside the drag's
+    // loop, comes after it and so sees the release before the drag takes it.
+    QTimer::singleShot(0, &watch, [&watch] { qApp->installEventFilter(&watch); });
     drag->exec(Qt::CopyAction);
+    qApp->removeEventFilter(&watch);
+    ShellDragEnd end = watch.End();
+    if (end.released) end.under = WindowSystemAt(QPoint(end.x, end.y));
+    FinishGroupShellDrag(*group, end);
 }

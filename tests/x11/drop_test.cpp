@@ -1,8 +1,10 @@
 // Drops released over windows of other X clients: only the desktop takes a dragged group, and a
-// window of another program in front of a pane takes nothing.
+// window of another program in front of a pane takes nothing. On Windows NT images the Ctrl-drag
+// of a group drops its file on the Program Manager group window under the pointer.
 #include "app/ui/QtUiPort.h"
 #include "groups/GroupFile.h"
 #include "platform/hostfs.h"
+#include "platform/progman.h"
 #include "platform/session.h"
 #include "platform/shelllink.h"
 #include "tests/widgets/WindowFixture.h"
@@ -10,6 +12,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -57,6 +60,7 @@ private:
 };
 
 struct XDrop : WindowFixture {
+    explicit XDrop(bool nt = false) : WindowFixture(nt) {}
     void SetUp() override {
         if (!XServerRunning()) GTEST_SKIP() << "Xvfb could not be started";
         platform::EnsureSession();
@@ -171,6 +175,85 @@ TEST_F(XDrop, AnotherProgramsWindowInFrontOfAPaneTakesTheDrop) {
 
     DragTo(from, group);
     EXPECT_EQ(sans->m_pFonts->GetCount(), 1u);
+}
+
+struct NtXDrop : XDrop {
+    NtXDrop() : XDrop(true) {}
+    // Ctrl-drags the group and ends the drag at a screen point, or with Esc there.
+    void CtrlDragTo(const std::string& group, QPoint global, bool escape = false) {
+        Tree()->setCurrentItem(Group(group));
+        const QPoint at = GroupCenter(group);
+        // The drag runs its own loop; the timer ends it.
+        QTimer::singleShot(50, Tree(), [this, global, escape] {
+            Move(global);
+            if (escape)
+                QTest::keyClick(Tree(), Qt::Key_Escape);
+            else
+                Release(global);
+        });
+        QTest::mousePress(Win(), Qt::LeftButton, Qt::ControlModifier, Local(at));
+        QTest::mouseMove(Win(), Local(at + QPoint(30, 0)));
+        QApplication::processEvents();
+    }
+    static std::vector<std::vector<std::string>> Items() {
+        std::vector<std::vector<std::string>> items;
+        for (const auto& g : platform::progman::Groups()) items.push_back(g.items);
+        return items;
+    }
+};
+
+TEST_F(NtXDrop, CtrlDragOntoAProgramManagerGroupAddsTheGroupFileWithoutSwitch) {
+    FontGroup* sans = AddGroup("Sans");
+    OpenAtCorner();
+    // Program Manager's windows beside the main window: Startup in front where it overlaps Fonts,
+    // Accessories minimised to its icon; another program's window over part of Fonts.
+    const QRect mine = dlg->frameGeometry();
+    const int left = mine.right() + 50, top = mine.top() + 20;
+    ASSERT_TRUE(platform::progman::CreateStore({
+        {"Startup", {left, top, left + 300, top + 200}, false, {}},
+        {"Fonts", {left + 100, top + 100, left + 400, top + 300}, false, {}},
+        {"Accessories", {left, top + 400, left + 300, top + 600}, true, {}},
+    }));
+    ForeignWindow foreign(QRect(left + 320, top + 200, 200, 200));
+    ASSERT_TRUE(foreign.Mapped());
+    const std::string file = sans->m_strPath;
+    const struct {
+        const char* what;
+        QPoint at;
+        bool escape;
+        std::vector<std::vector<std::string>> items;
+    } cases[] = {
+        {"where Startup overlaps Fonts", {left + 150, top + 150}, false, {{file}, {}, {}}},
+        {"on Fonts alone", {left + 250, top + 250}, false, {{file}, {file}, {}}},
+        {"Esc over Fonts", {left + 250, top + 250}, true, {{file}, {file}, {}}},
+        {"on the minimised group's icon", {left + 10, top + 410}, false, {{file}, {file}, {file}}},
+        {"inside its restored rectangle only", {left + 100, top + 500}, false, {{file}, {file}, {file}}},
+        {"outside every group", {left + 600, top + 150}, false, {{file}, {file}, {file}}},
+        {"on Fonts behind another program's window",
+         {left + 350, top + 250},
+         false,
+         {{file}, {file}, {file}}},
+        {"over the main window", mine.center(), false, {{file}, {file}, {file}}},
+    };
+    for (const auto& c : cases) {
+        CtrlDragTo("Sans", c.at, c.escape);
+        EXPECT_EQ(Items(), c.items) << c.what;
+    }
+    EXPECT_TRUE(ui.boxes.empty());
+
+    // As the image's tool lists it: the file alone, no quotes and no switch.
+    const std::string command = "'" + std::string(TYPESTOW_BINARY_DIR) + "/typestow-system' --root '" +
+                                image.Root() + "' progman 2>&1";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+        EXPECT_EQ(pclose(pipe), 0) << output;
+    }
+    const std::string rect = std::to_string(left + 100) + "," + std::to_string(top + 100) + "," +
+                             std::to_string(left + 400) + "," + std::to_string(top + 300);
+    EXPECT_NE(output.find("2\tFonts\t" + rect + "\n\t1\tC:\\KELVRA\\TYPESTOW\\Sans.FGP\n"), std::string::npos)
+        << output;
 }
 
 } // namespace
