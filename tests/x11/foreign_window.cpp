@@ -2,6 +2,7 @@
 // standard input closes. With "desktop" the window declares itself the desktop.
 //   foreign_window X Y WIDTH HEIGHT [desktop]
 // Prints the window's id once the server has mapped it.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +42,12 @@ int main(int argc, char** argv) {
                       static_cast<int16_t>(std::atoi(argv[2])), static_cast<uint16_t>(std::atoi(argv[3])),
                       static_cast<uint16_t>(std::atoi(argv[4])), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen->root_visual, XCB_CW_BACK_PIXEL, values);
+    // The place is the user's: a window manager keeps it.
+    uint32_t hints[18] = {};
+    hints[0] = 1 | 2; // USPosition, USSize
+    for (int i = 0; i < 4; ++i) hints[1 + i] = static_cast<uint32_t>(std::atoi(argv[1 + i]));
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                        32, 18, hints);
     if (argc > 5 && std::strcmp(argv[5], "desktop") == 0) {
         const xcb_atom_t type = Atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP");
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, Atom(c, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -47,6 +48,24 @@ int StartXvfb() {
     return std::stoi(number);
 }
 
+// A window manager named in TYPESTOW_X11_WM (for example openbox) runs on the server too, to try the
+// tests with one; by default there is none.
+pid_t g_windowManager = -1;
+
+void StartWindowManager(const char* command) {
+    g_windowManager = ::fork();
+    if (g_windowManager == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::execlp("sh", "sh", "-c", (std::string("exec ") + command).c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::sleep(1); // time to take the screen
+}
+
 // The tests release drags outside the main window on purpose; Qt's note on that says nothing.
 void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (message.contains(QStringLiteral("occurs outside target window"))) return;
@@ -54,6 +73,10 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 }
 
 void StopXvfb() {
+    if (g_windowManager > 0) {
+        ::kill(g_windowManager, SIGTERM);
+        ::waitpid(g_windowManager, nullptr, 0);
+    }
     if (g_server <= 0) return;
     ::kill(g_server, SIGTERM);
     ::waitpid(g_server, nullptr, 0);
@@ -75,6 +98,7 @@ int main(int argc, char** argv) {
         qputenv("DISPLAY", (":" + std::to_string(display)).c_str());
         qputenv("QT_QPA_PLATFORM", "xcb");
         g_running = true;
+        if (const char* wm = std::getenv("TYPESTOW_X11_WM"); wm && *wm) StartWindowManager(wm);
     } else {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
