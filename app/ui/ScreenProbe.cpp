@@ -11,7 +11,9 @@
 #ifdef TYPESTOW_HAVE_XCB
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <xcb/xcb.h>
 #endif
 
@@ -24,10 +26,21 @@ template <typename T> Reply<T> Take(T* reply) {
     return Reply<T>(reply, &std::free);
 }
 
+// Atoms by name, asked of the server once each; one that does not exist yet is asked again next
+// time, since a window manager or desktop may bring it later.
 xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
+    static xcb_connection_t* cachedFor = nullptr;
+    static std::map<std::string, xcb_atom_t> cache;
+    if (cachedFor != c) {
+        cache.clear();
+        cachedFor = c;
+    }
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
     auto reply = Take(
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<uint16_t>(strlen(name)), name), nullptr));
-    return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    if (atom != XCB_ATOM_NONE) cache[name] = atom;
+    return atom;
 }
 
 bool HasProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property) {
