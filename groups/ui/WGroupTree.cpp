@@ -459,6 +459,12 @@ void WGroupTree::StartGroupShellDrag() {
     drag->exec(Qt::CopyAction);
     qApp->removeEventFilter(&watch);
     ShellDragEnd end = watch.End();
+    // The drag's loop ran other events: the group must still be one of the list's.
+    bool held = false;
+    if (HasApp() && TheApp().m_groupList)
+        for (size_t i = 0; i < TheApp().m_groupList->GetCount(); ++i)
+            held = held || TheApp().m_groupList->GetAt(i) == group;
+    if (!held) return;
     if (end.released) end.under = WindowSystemAt(QPoint(end.x, end.y));
     FinishGroupShellDrag(*group, end);
 }
