@@ -7,6 +7,19 @@
 #include "install/batches.h"
 #include "platform/broadcast.h"
 
+DropTarget FindDropTarget(DropPointProbe& probe, int x, int y) {
+    switch (probe.TopLevelAt(x, y)) {
+    case platform::ScreenWindowKind::Own:
+        return probe.PaneAt(x, y);
+    case platform::ScreenWindowKind::Desktop:
+        return DropTarget::Desktop;
+    case platform::ScreenWindowKind::Other:
+    case platform::ScreenWindowKind::Undetermined:
+        break;
+    }
+    return DropTarget::Nothing;
+}
+
 int DropDraggedFonts(DragState& drag, DropTarget target, DropPanes& panes) {
     int flags = 0;
     {

@@ -173,7 +173,10 @@ int Progman() {
     auto groups = progman::Groups();
     for (size_t i = 0; i < groups.size(); ++i) {
         const auto& g = groups[i];
-        Print(std::to_string(i + 1) + "\t" + g.title + (g.iconic ? "\t(minimised)" : ""));
+        // The window's screen rectangle: where a Ctrl-dragged group can be dropped.
+        const std::string rect = std::to_string(g.rect.left) + "," + std::to_string(g.rect.top) + "," +
+                                 std::to_string(g.rect.right) + "," + std::to_string(g.rect.bottom);
+        Print(std::to_string(i + 1) + "\t" + g.title + "\t" + rect + (g.iconic ? "\t(minimised)" : ""));
         for (size_t k = 0; k < g.items.size(); ++k) Print("\t" + std::to_string(k + 1) + "\t" + g.items[k]);
     }
     return 0;

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-private-dev libgl-dev libfreetype-dev
+  qt6-base-dev qt6-base-private-dev libgl-dev libfreetype-dev libxcb1-dev
   googletest libgtest-dev
   xvfb xauth imagemagick
   fontforge-nox fonts-urw-base35 fonts-liberation fonts-dejavu-core fonts-dejavu-extra fonts-noto-core fontconfig

@@ -3,6 +3,7 @@
 #include "app/WFontMgrApp.h"
 #include "app/ui/LaterSteps.h"
 #include "app/ui/QtUiPort.h"
+#include "app/ui/ScreenProbe.h"
 #include "dialogs/WHelp.h"
 #include "groups/ui/WGroupTree.h"
 #include "install/panecommands.h"
@@ -101,6 +102,7 @@ WFontMgrDlg::WFontMgrDlg(QWidget* parent)
 
 WFontMgrDlg::~WFontMgrDlg() {
     EndDragFeedback();
+    EndCancelledDragCapture();
     for (WFontListPane* pane : std::initializer_list<WFontListPane*>{m_pSource, m_pPerm, m_pTemp})
         if (pane) pane->DetachHost();
     if (m_pGroups) m_pGroups->DetachHost();
@@ -474,6 +476,18 @@ void WFontMgrDlg::CancelDrag() {
     EndDragFeedback();
     m_drag.Reset();
     m_pGroups->ClearDropHighlight();
+    // The release of the button that carried the drag still belongs to it: a pane under the pointer
+    // would take it as a click (new status line, a label editor), so the capture holds until then.
+    if (QGuiApplication::mouseButtons() & Qt::LeftButton) {
+        grabMouse();
+        m_bHoldingCancelledDrag = true;
+    }
+}
+
+void WFontMgrDlg::EndCancelledDragCapture() {
+    if (!m_bHoldingCancelledDrag) return;
+    m_bHoldingCancelledDrag = false;
+    releaseMouse();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -513,10 +527,9 @@ void WFontMgrDlg::EndDragFeedback() {
     QGuiApplication::restoreOverrideCursor();
 }
 
-DropTarget WFontMgrDlg::DropTargetAt(QPoint globalPos) const {
+DropTarget WFontMgrDlg::PaneAt(QPoint globalPos) const {
     QWidget* under = QApplication::widgetAt(globalPos);
-    // Outside every window of the program lies the desktop.
-    if (!under) return DropTarget::Desktop;
+    if (!under) return DropTarget::Nothing;
     const auto within = [under](QWidget* pane) {
         return pane && (pane == under || pane->isAncestorOf(under));
     };
@@ -525,6 +538,16 @@ DropTarget WFontMgrDlg::DropTargetAt(QPoint globalPos) const {
     if (within(m_pTemp)) return DropTarget::Temporary;
     if (within(m_pGroups)) return DropTarget::Groups;
     return DropTarget::Nothing;
+}
+
+DropTarget WFontMgrDlg::DropTargetAt(QPoint globalPos) const {
+    struct Probe : DropPointProbe {
+        const WFontMgrDlg& dlg;
+        explicit Probe(const WFontMgrDlg& d) : dlg(d) {}
+        platform::ScreenWindowKind TopLevelAt(int x, int y) override { return WindowSystemAt(QPoint(x, y)); }
+        DropTarget PaneAt(int x, int y) override { return dlg.PaneAt(QPoint(x, y)); }
+    } probe(*this);
+    return FindDropTarget(probe, globalPos.x(), globalPos.y());
 }
 
 void WFontMgrDlg::DragMoveTo(QPoint globalPos) {
@@ -552,12 +575,27 @@ void WFontMgrDlg::mouseMoveEvent(QMouseEvent* event) {
         DragMoveTo(event->globalPosition().toPoint());
         return;
     }
+    // The release went elsewhere (another program took the pointer): stop waiting for it.
+    if (m_bHoldingCancelledDrag && !(event->buttons() & Qt::LeftButton)) EndCancelledDragCapture();
     WProdDialog::mouseMoveEvent(event);
+}
+
+void WFontMgrDlg::mousePressEvent(QMouseEvent* event) {
+    if (m_bHoldingCancelledDrag) {
+        EndCancelledDragCapture();
+        event->accept();
+        return;
+    }
+    WProdDialog::mousePressEvent(event);
 }
 
 void WFontMgrDlg::mouseReleaseEvent(QMouseEvent* event) {
     if (m_drag.m_bDragging && event->button() == Qt::LeftButton) {
         DropAt(event->globalPosition().toPoint());
+        return;
+    }
+    if (m_bHoldingCancelledDrag && event->button() == Qt::LeftButton) {
+        EndCancelledDragCapture();
         return;
     }
     WProdDialog::mouseReleaseEvent(event);

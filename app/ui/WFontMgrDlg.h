@@ -80,8 +80,11 @@ public:
     // The drag in progress: the pointer moved, or the left button was released, at a global point.
     void DragMoveTo(QPoint globalPos);
     void DropAt(QPoint globalPos);
-    // The window under a global point as a drop target.
+    // The window under a global point as a drop target: what the window system shows there, and
+    // which pane when it is this program's window.
     DropTarget DropTargetAt(QPoint globalPos) const;
+    // The pane of this program at a global point; Nothing for none.
+    DropTarget PaneAt(QPoint globalPos) const;
     QWidget* DragImage() const { return m_pDragImage; }
 
     // platform::FontChangeListener
@@ -93,6 +96,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
@@ -105,6 +109,8 @@ private:
     void CancelDrag();
     // The drag image, the capture and the hidden cursor end.
     void EndDragFeedback();
+    // The capture kept after Esc until the button that carried the drag comes up, ends.
+    void EndCancelledDragCapture();
     unsigned CaptionOf(const WPane* pane) const;
     void PaintTopLines();
 
@@ -120,5 +126,7 @@ private:
     bool m_bFocusFrameShown = false;
     DragState m_drag;
     QLabel* m_pDragImage = nullptr;
+    // Esc cancelled a drag while the button was still down: its release is swallowed here.
+    bool m_bHoldingCancelledDrag = false;
     platform::FontChangeWatcher m_fontWatcher;
 };

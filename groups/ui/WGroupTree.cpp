@@ -3,8 +3,10 @@
 #include "app/WFontMgrApp.h"
 #include "app/ui/LaterSteps.h"
 #include "app/ui/QtUiPort.h"
+#include "app/ui/ScreenProbe.h"
 #include "groups/GroupFile.h"
 #include "groups/GroupIcon.h"
+#include "groups/GroupShellDrop.h"
 #include "platform/collate.h"
 #include "platform/paths.h"
 #include "resources/pictures.h"
@@ -22,8 +24,10 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -47,7 +51,7 @@ bool LabelBefore(const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
 }
 
 // The label editor: its text goes to the pane, which decides whether the node takes it, so the
-// editor never writes the label itself. The drop-highlighted node is drawn as selected.
+// editor never writes the label itself. It also draws the drop-highlighted node.
 class LabelDelegate : public QStyledItemDelegate {
 public:
     explicit LabelDelegate(WGroupTree* tree) : QStyledItemDelegate(tree), m_tree(tree) {}
@@ -77,14 +81,54 @@ public:
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyleOptionViewItem opt(option);
-        if (m_tree->DropHighlight() && m_tree->itemFromIndex(index) == m_tree->DropHighlight())
-            opt.state |= QStyle::State_Selected;
-        QStyledItemDelegate::paint(painter, opt, index);
+        QStyledItemDelegate::paint(painter, option, index);
+        if (!m_tree->DropHighlight() || m_tree->itemFromIndex(index) != m_tree->DropHighlight()) return;
+        // The drop target is tinted and framed in the highlight colour, so that it never looks like
+        // the selection, which keeps its own look beside it.
+        const QColor highlight = option.palette.color(QPalette::Active, QPalette::Highlight);
+        QColor tint = highlight;
+        tint.setAlpha(64);
+        painter->save();
+        painter->fillRect(option.rect, tint);
+        painter->setPen(QPen(highlight, 1));
+        painter->setBrush(Qt::NoBrush);
+        QStyleOption frame;
+        frame.initFrom(m_tree);
+        frame.rect = option.rect.adjusted(0, 0, -1, -1);
+        m_tree->style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemDrop, &frame, painter, m_tree);
+        painter->restore();
     }
 
 private:
     WGroupTree* m_tree;
+};
+
+// Where the shell drag's button came up, or that Esc ended it first.
+class ShellDragWatch : public QObject {
+public:
+    ShellDragEnd End() const { return m_end; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (m_bEnded) return false;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) return false;
+            const QPoint at = mouse->globalPosition().toPoint();
+            m_end.released = true;
+            m_end.x = at.x();
+            m_end.y = at.y();
+            m_bEnded = true;
+        } else if (event->type() == QEvent::KeyPress &&
+                   static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            m_bEnded = true;
+        }
+        return false;
+    }
+
+private:
+    ShellDragEnd m_end;
+    bool m_bEnded = false;
 };
 
 } // namespace
@@ -408,5 +452,19 @@ void WGroupTree::StartGroupShellDrag() {
     data->setUrls(urls);
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
+    ShellDragWatch watch;
+    // The drag puts its own filter in place as it starts; this one, put in from inside the drag's
+    // loop, comes after it and so sees the release before the drag takes it.
+    QTimer::singleShot(0, &watch, [&watch] { qApp->installEventFilter(&watch); });
     drag->exec(Qt::CopyAction);
+    qApp->removeEventFilter(&watch);
+    ShellDragEnd end = watch.End();
+    // The drag's loop ran other events: the group must still be one of the list's.
+    bool held = false;
+    if (HasApp() && TheApp().m_groupList)
+        for (size_t i = 0; i < TheApp().m_groupList->GetCount(); ++i)
+            held = held || TheApp().m_groupList->GetAt(i) == group;
+    if (!held) return;
+    if (end.released) end.under = WindowSystemAt(QPoint(end.x, end.y));
+    FinishGroupShellDrag(*group, end);
 }

@@ -51,7 +51,8 @@ public:
     QTreeWidgetItem* DropHighlight() const { return m_pDropHighlight; }
     void ClearDropHighlight();
     // The Ctrl-drag of the selected group: its shortcut (or file) as a file URL, also put on the
-    // clipboard. Nothing when no group node is selected.
+    // clipboard. Nothing when no group node is selected. On Windows NT, released over a Program
+    // Manager group window, it adds the group's file there.
     void StartGroupShellDrag();
 
     // GroupTreePort

@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
-WindowFixture::WindowFixture() {
+WindowFixture::WindowFixture(bool nt) : image(nt) {
     app.m_permList = std::make_unique<FontList>();
     app.m_tempList = std::make_unique<FontList>();
     app.m_sourceList = std::make_unique<FontList>();

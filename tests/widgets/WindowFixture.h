@@ -19,7 +19,7 @@ struct WindowFixture : testing::Test {
     WFontMgrApp app{ui};
     std::unique_ptr<WFontMgrDlg> dlg;
 
-    WindowFixture();
+    explicit WindowFixture(bool nt = false); // a Windows NT image with nt
     ~WindowFixture() override;
 
     FontItem* AddFont(FontList& list, const std::string& name, FontType type = FT_TRUETYPE,

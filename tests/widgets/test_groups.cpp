@@ -235,6 +235,74 @@ TEST_F(GroupsWindow, EscapeDuringADragChangesNothing) {
     EXPECT_TRUE(ui.boxes.empty());
 }
 
+// The release that follows Esc belongs to the cancelled drag: the pane under the pointer (or the
+// one the press began on) must not take it as a click of its own.
+TEST_F(GroupsWindow, ReleaseAfterACancelledDragLeavesTheStatusLine) {
+    AddFont(*app.m_permList, "Alpha", FT_TRUETYPE, "C:\\F\\A.TTF");
+    AddFont(*app.m_permList, "Beta", FT_TRUETYPE, "C:\\F\\B.TTF");
+    FontGroup* sans = AddGroup("Sans");
+    AddToGroup(sans, "Kept", FT_TRUETYPE, "C:\\F\\kept.ttf");
+    AddGroup("Serif");
+    Open();
+    Tree()->expandAll();
+    const struct {
+        const char* what;
+        std::function<QPoint()> press;   // after selecting what is dragged
+        std::function<QPoint()> release; // where the button comes up after Esc
+        QString status;
+    } cases[] = {
+        {"permanent row, released on an empty part of the Temporarily Installed pane",
+         [&] {
+             Press(RowCenter(dlg->PermPane(), 0));
+             Release(RowCenter(dlg->PermPane(), 0));
+             return RowCenter(dlg->PermPane(), 0);
+         },
+         [&] { return In(dlg->TempPane()->viewport(), QPoint(20, 20)); }, QStringLiteral(" C:\\F\\A.TTF")},
+        {"permanent row, released where it was pressed",
+         [&] {
+             Press(RowCenter(dlg->PermPane(), 1));
+             Release(RowCenter(dlg->PermPane(), 1));
+             return RowCenter(dlg->PermPane(), 1);
+         },
+         [&] { return RowCenter(dlg->PermPane(), 1); }, QStringLiteral(" C:\\F\\B.TTF")},
+        {"group font, released on another group",
+         [&] {
+             Focus(Tree());
+             Tree()->setCurrentItem(Node("Sans", "Kept"));
+             return NodeCenter(Node("Sans", "Kept"));
+         },
+         [&] { return NodeCenter(Node("Serif")); }, QStringLiteral(" C:\\F\\kept.ttf")},
+        {"group, released where it was pressed",
+         [&] {
+             Focus(Tree());
+             Tree()->setCurrentItem(Node("Serif"));
+             return NodeCenter(Node("Serif"));
+         },
+         [&] { return NodeCenter(Node("Serif")); }, QStringLiteral(" ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPoint from = c.press();
+        ASSERT_EQ(dlg->Caption(IDC_STATUS)->text(), c.status);
+        StartDrag(from);
+        Move(c.release());
+        QTest::keyClick(dlg.get(), Qt::Key_Escape);
+        EXPECT_FALSE(dlg->Drag().m_bDragging);
+        Release(c.release());
+        QApplication::processEvents();
+        EXPECT_EQ(dlg->Caption(IDC_STATUS)->text(), c.status);
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        EXPECT_EQ(Editor(), nullptr); // no label editor opened by the release
+        // The next click is an ordinary click again.
+        Press(RowCenter(dlg->PermPane(), 0));
+        Release(RowCenter(dlg->PermPane(), 0));
+        EXPECT_EQ(dlg->Caption(IDC_STATUS)->text(), QStringLiteral(" C:\\F\\A.TTF"));
+    }
+    EXPECT_EQ(app.m_permList->GetCount(), 2u);
+    EXPECT_EQ(sans->m_pFonts->GetCount(), 1u);
+}
+
 TEST_F(GroupsWindow, DropOnTheGroupsPaneHighlightsGroupsOnlyAndAddsToTheGroup) {
     FontGroup* sans = AddGroup("Sans");
     AddToGroup(sans, "Kept", FT_TRUETYPE, "C:\\F\\kept.ttf");
@@ -256,6 +324,43 @@ TEST_F(GroupsWindow, DropOnTheGroupsPaneHighlightsGroupsOnlyAndAddsToTheGroup) {
     EXPECT_EQ(Labels(Node("Sans")), (std::vector<std::string>{"Beta", "Kept"}));
     EXPECT_EQ(sans->m_pFonts->GetCount(), 2u);
     EXPECT_EQ(Tree()->DropHighlight(), nullptr);
+}
+
+// During a drop two rows must not both look selected: the drop target has a look of its own.
+TEST_F(GroupsWindow, DropHighlightLooksUnlikeTheSelection) {
+    for (const char* name : {"Alpha", "Beta", "Gamma"}) AddGroup(name);
+    AddFont(*app.m_sourceList, "Beta", FT_TRUETYPE, "C:\\SRC\\B.TTF");
+    Open();
+    Focus(Tree());
+    Tree()->setCurrentItem(Node("Alpha"));
+    dlg->SourcePane()->SelectRow(0, true);
+    StartDrag(RowCenter(dlg->SourcePane(), 0));
+    Move(NodeCenter(Node("Beta")));
+    ASSERT_EQ(Tree()->DropHighlight(), Node("Beta"));
+
+    const QImage shot = Tree()->viewport()->grab().toImage();
+    // Each row's colour a little inside its right end, clear of label and icon.
+    const auto background = [&](const char* group) {
+        const QRect r = Tree()->visualItemRect(Node(group));
+        return shot.pixelColor(QPoint(r.right() - 4, r.center().y()));
+    };
+    const auto frame = [&](const char* group) {
+        const QRect r = Tree()->visualItemRect(Node(group));
+        return shot.pixelColor(QPoint(r.right() - 4, r.top()));
+    };
+    const QColor selected = background("Alpha"), drop = background("Beta"), plain = background("Gamma");
+    EXPECT_NE(drop, selected);
+    EXPECT_NE(drop, plain);
+    EXPECT_NE(selected, plain);
+    EXPECT_NE(frame("Beta"), drop); // framed
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    Release(NodeCenter(Node("Beta")));
+    QApplication::processEvents();
+    // Gone with the drag.
+    EXPECT_EQ(Tree()->viewport()->grab().toImage().pixelColor(
+                  QPoint(Tree()->visualItemRect(Node("Beta")).right() - 4,
+                         Tree()->visualItemRect(Node("Beta")).center().y())),
+              plain);
 }
 
 TEST_F(GroupsWindow, DraggingNearTheEdgesScrollsOneLinePerMove) {
