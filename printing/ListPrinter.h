@@ -18,10 +18,10 @@ struct PageMetrics {
     int dpiY = 0;   // pixels per inch down
 };
 
-// What a font tells about its characters on the printer.
+// What a font tells about its characters on the printer: its text metrics.
 struct CharMetrics {
-    int firstChar = 32;
-    int lastChar = 255;
+    int firstChar = 0;
+    int lastChar = 0;
     int maxCharWidth = 0;
     int height = 0;
 };
@@ -47,8 +47,9 @@ public:
     virtual void AbortJob() = 0;
     virtual void DrawText(int x, int y, const std::string& text) = 0;
     virtual void DrawLine(int x0, int y0, int x1, int y1) = 0;
-    // Selects a font made from the logical font; false when it could not be made.
-    virtual bool SelectFont(const platform::LOGFONTA& font) = 0;
+    // Selects a font made from the logical font, drawn from `fontFile` (a Windows path) when one is
+    // given; false when it could not be made.
+    virtual bool SelectFont(const platform::LOGFONTA& font, const std::string& fontFile) = 0;
     // Back to the printer's default font.
     virtual void RestoreFont() = 0;
     virtual CharMetrics FontMetrics() const = 0;

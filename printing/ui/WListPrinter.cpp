@@ -87,8 +87,8 @@ void WPrintDevice::DrawLine(int x0, int y0, int x1, int y1) {
     if (m_painter.isActive()) m_painter.drawLine(x0, y0, x1, y1);
 }
 
-bool WPrintDevice::SelectFont(const platform::LOGFONTA& font) {
-    m_pFont = std::make_unique<PageFont>(font);
+bool WPrintDevice::SelectFont(const platform::LOGFONTA& font, const std::string& fontFile) {
+    m_pFont = std::make_unique<PageFont>(font, fontFile);
     return true;
 }
 
@@ -99,16 +99,18 @@ void WPrintDevice::RestoreFont() {
 printing::CharMetrics WPrintDevice::FontMetrics() const {
     printing::CharMetrics metrics;
     if (!m_pFont) {
+        metrics.firstChar = 32;
+        metrics.lastChar = 255;
         if (m_painter.isActive()) {
             metrics.maxCharWidth = m_painter.fontMetrics().maxWidth();
             metrics.height = m_painter.fontMetrics().height();
         }
         return metrics;
     }
-    qreal widest = 0;
-    for (int code = metrics.firstChar; code <= metrics.lastChar; ++code)
-        widest = std::max(widest, m_pFont->Advance(FromAnsi(std::string(1, static_cast<char>(code)))));
-    metrics.maxCharWidth = static_cast<int>(std::ceil(widest));
+    // The font's own text metrics on the printer: its code range and its widest character.
+    metrics.firstChar = m_pFont->FirstChar();
+    metrics.lastChar = m_pFont->LastChar();
+    metrics.maxCharWidth = static_cast<int>(std::ceil(m_pFont->MaxCharWidth()));
     metrics.height = static_cast<int>(std::ceil(m_pFont->LineHeight()));
     return metrics;
 }

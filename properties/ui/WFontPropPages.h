@@ -27,6 +27,8 @@ public:
     bool OwnInstall() const { return m_ownInstall.ownInstall != 0; }
     QComboBox* SizeBox() const;
     QRect SampleArea() const;
+    // The font a paint draws the sample in, made afresh each time.
+    std::unique_ptr<PageFont> MakeSampleFont() const;
 
 protected:
     void OnInitDialog() override;
@@ -68,9 +70,11 @@ class WCharGrid : public WGridPicker {
     Q_OBJECT
 public:
     explicit WCharGrid(WPage2* page);
-    void SetCellFont(const platform::LOGFONTA& lf);
+    // The cell font, drawn from `fontFile` when one is given (a Type 1 font's outline).
+    void SetCellFont(const platform::LOGFONTA& lf, const std::string& fontFile = {});
     void DrawSelection(int item, bool on) override;
     void NotifyHover(int item) override;
+    const PageFont* CellFont() const { return m_pFont.get(); }
 
 protected:
     void DrawCell(QPainter& painter, int item, const QRect& cell) override;

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -197,5 +198,6 @@ TEST_F(Printing, PropertySheetPrintsTheActivePage) {
     // Rows labelled from 32 on, by the number of columns that fit across.
     EXPECT_NE(table.find("Kelvra TYPESTOW : DejaVu Sans"), std::string::npos) << table;
     EXPECT_NE(table.find("\n32\n"), std::string::npos) << table;
-    EXPECT_NE(table.find("0     1     2"), std::string::npos) << table;
+    // The cells are as wide as the font's widest character allows, however wide that is.
+    EXPECT_TRUE(std::regex_search(table, std::regex("\n *0 +1 +2 +3 "))) << table;
 }
