@@ -2,6 +2,7 @@
 
 #include "app/WFontMgrApp.h"
 #include "app/ui/QtUiPort.h"
+#include "platform/text.h"
 #include "properties/ui/PageFont.h"
 #include "resources/strings.h"
 
@@ -36,7 +37,14 @@ bool WPrintDevice::StartJob() {
     m_pPrinter->setCopyCount(std::max(choice->copies, 1));
     m_pPrinter->setDocName(FromAnsi(LoadString(IDS_PRINT_DOCUMENT)));
     if (!m_painter.begin(m_pPrinter.get())) {
+        // Said, not only left on standard error: the user chose a destination that took nothing.
+        // The choice holds host (UTF-8) names; boxes take Windows-1252 text.
+        const std::string& named = !choice->outputFile.empty() ? choice->outputFile : choice->printerName;
+        const std::string where =
+            named.empty() ? std::string("the default printer") : "\"" + platform::Utf8ToAnsi(named) + "\"";
         m_pPrinter.reset();
+        m_ui.MessageBox(m_pOwner, FormatString(IDS_PRINT_CANNOT_START, {where}),
+                        LoadString(IDS_CAPTION_ERROR), platform::kMbOk | platform::kMbIconError);
         return false;
     }
     m_painter.setFont(m_defaultFont);
