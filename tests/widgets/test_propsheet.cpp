@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
@@ -226,6 +227,20 @@ TEST_F(PropSheet, SamplePageSizes) {
     EXPECT_EQ(page->PointSize(), 12);
     sizes->setEditText(QStringLiteral("13"));
     EXPECT_EQ(page->PointSize(), 12);
+    // Typed key by key: no completion turns a partial number into a listed size.
+    struct Typed {
+        const char* keys;
+        int size; // the size afterwards, from 18 (each keystroke is a text of its own: "100" passes "10")
+    };
+    const Typed typed[] = {{"13", 18}, {"7", 18}, {"1", 18}, {"12", 12}, {"72", 72}, {"8", 8}};
+    for (const Typed& t : typed) {
+        sizes->setCurrentIndex(kDefaultSizeIndex);
+        ASSERT_EQ(page->PointSize(), 18);
+        sizes->lineEdit()->selectAll();
+        QTest::keyClicks(sizes->lineEdit(), QString::fromLatin1(t.keys));
+        EXPECT_EQ(sizes->currentText(), QString::fromLatin1(t.keys)) << t.keys;
+        EXPECT_EQ(page->PointSize(), t.size) << t.keys;
+    }
     sizes->setCurrentIndex(14);
     EXPECT_EQ(page->PointSize(), 72);
     Show(sheet, 0);
