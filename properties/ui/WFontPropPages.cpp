@@ -22,8 +22,13 @@
 namespace {
 
 void SetFontName(WPropertyPage* page, const std::string& name) {
-    if (auto* label = qobject_cast<QLabel*>(page->GetDlgItem(IDC_PROP_FONT_NAME)))
+    if (auto* label = qobject_cast<QLabel*>(page->GetDlgItem(IDC_PROP_FONT_NAME))) {
+        // The field is two lines high: a long name wraps at its blanks, from the top, as a static
+        // control's text does.
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setText(FromAnsi(name.substr(0, kPageFontNameMax)));
+    }
 }
 
 // The hidden frame only places the type icon.

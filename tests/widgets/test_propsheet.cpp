@@ -371,3 +371,25 @@ TEST_F(PropSheet, PropertiesFromASourcePaneOpensAModelessSheetOnItsFont) {
 }
 
 } // namespace
+
+TEST_F(PropSheet, ALongFontNameWrapsOnTheTwoLinesOfItsField) {
+    const std::string name = "Extraordinarily Long Family Name Condensed Bold";
+    ASSERT_EQ(name.size(), 47u);
+    FontItem* f = AddFont(*app.m_sourceList, name, FT_OTHER, "C:\\SRC\\LONG.TTF");
+    ui.Answer(platform::kIdIgnore);
+    WFontPropSheet* sheet = OpenSheet(f);
+    ASSERT_NE(sheet, nullptr);
+    for (int page = 0; page < 3; ++page) {
+        Show(sheet, page);
+        auto* field = qobject_cast<QLabel*>(sheet->GetPage(page)->GetDlgItem(IDC_PROP_FONT_NAME));
+        ASSERT_NE(field, nullptr) << page;
+        EXPECT_EQ(field->text(), QString::fromStdString(name)) << page;
+        EXPECT_TRUE(field->wordWrap()) << page;
+        // Wider than the field on one line; on two it fits its height.
+        const QFontMetrics metrics(field->font());
+        EXPECT_GT(metrics.horizontalAdvance(field->text()), field->width()) << page;
+        const int wrapped = field->heightForWidth(field->width());
+        EXPECT_GE(wrapped, 2 * metrics.height()) << page;
+        EXPECT_LE(wrapped, field->height() + 1) << page;
+    }
+}
