@@ -14,7 +14,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -253,4 +257,38 @@ TEST_F(PageFonts, TheGridOfASymbolFontDrawsCodes0x80To0x9F) {
     EXPECT_GT(InkOf(shot).Count(), 100);
     sheet->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(PageFonts, TheSampleAndTheTablePrintTheType1OutlineItself) {
+    if (!std::filesystem::exists(kC059)) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+    if (std::system("pdffonts -v >/dev/null 2>&1 && pdftoppm -v >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "poppler-utils is not installed";
+    FontItem* f = Type1SourceFont();
+    WFontPropSheet* sheet = OpenSheet(f);
+    ASSERT_NE(sheet, nullptr);
+    QTemporaryDir dir;
+    for (int page : {0, 2}) {
+        Show(sheet, page);
+        const std::string pdf = dir.filePath(QStringLiteral("page%1.pdf").arg(page)).toStdString();
+        platform::PrintChoice choice;
+        choice.outputFile = pdf;
+        ui.printAnswers.push_back(choice);
+        sheet->PrintButton()->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << page;
+        // The outline goes into the PDF as the glyphs' own curves: no substitute face is embedded
+        // beside the printer's default font of the header and labels.
+        const std::string list = pdf + ".fonts";
+        ASSERT_EQ(std::system(("pdffonts '" + pdf + "' > '" + list + "'").c_str()), 0);
+        const std::string fonts = Slurp(list);
+        EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 3) << fonts; // two heading lines, one font
+        if (page != 0) continue;
+        // The sentence is there, in the inch below the top margin, at 50 dots per inch.
+        const std::string png = pdf + "-shot";
+        ASSERT_EQ(std::system(("pdftoppm -r 50 -png -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
+        const QImage shot(QString::fromStdString(png + ".png"));
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_GT(InkOf(shot.copy(50, 50, shot.width() - 100, 50)).Count(), 200);
+    }
+    EXPECT_TRUE(ui.boxes.empty());
 }
