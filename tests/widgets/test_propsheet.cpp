@@ -233,6 +233,9 @@ TEST_F(PropSheet, SamplePageSizes) {
         int size; // the size afterwards, from 18 (each keystroke is a text of its own: "100" passes "10")
     };
     const Typed typed[] = {{"13", 18}, {"7", 18}, {"1", 18}, {"12", 12}, {"72", 72}, {"8", 8}};
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    sizes->setFocus();
     for (const Typed& t : typed) {
         sizes->setCurrentIndex(kDefaultSizeIndex);
         ASSERT_EQ(page->PointSize(), 18);
