@@ -158,10 +158,18 @@ int ReadPfmMetrics(FontItem& item) {
     return ReadPfmMetricsFrom(item, FileSource(*file));
 }
 
-std::string OutlineFileToDraw(const FontItem& item) {
+OutlineFile OutlineFileToDraw(const FontItem& item) {
     if (item.m_nType != FT_TYPE1 || item.m_strFilePath.empty()) return {};
-    std::string outline = OutlinePathOf(item.m_strFilePath);
-    return outline != item.m_strFilePath && platform::FileExists(outline) ? outline : std::string();
+    OutlineFile file;
+    file.path = OutlinePathOf(item.m_strFilePath);
+    if (file.path == item.m_strFilePath || !platform::FileExists(file.path)) return {};
+    // The metrics are in pixels at the nominal em.
+    const platform::NEWTEXTMETRICA& tm = item.m_textMetric;
+    if (item.m_bHasTextMetric && tm.tmAscent > 0 && tm.tmDescent >= 0) {
+        file.ascent = static_cast<double>(tm.tmAscent) / platform::kNominalPixelsPerEm;
+        file.descent = static_cast<double>(tm.tmDescent) / platform::kNominalPixelsPerEm;
+    }
+    return file;
 }
 
 int FontItem::ReadPfmInfo() {

@@ -20,9 +20,17 @@ int ReadPfmMetrics(FontItem& item);
 
 // The outline file of a metrics file: the extension replaced by "pfb"; no extension, unchanged.
 std::string OutlinePathOf(const std::string& metricsPath);
-// The file a Type 1 font is drawn from: its .PFB beside the .PFM, when it is there; empty for other
-// fonts and for a missing outline.
-std::string OutlineFileToDraw(const FontItem& item);
+// How a Type 1 font is drawn from its own outline: the .PFB beside its .PFM (empty for other fonts
+// and for a missing outline), and the ascent and descent in ems its text metrics give (0 when it
+// has none). The outline's own ascent is its bounding box's top, often above the em; the metrics
+// place the baseline and size the cell as the font's users expect.
+struct OutlineFile {
+    std::string path;
+    double ascent = 0;
+    double descent = 0;
+    bool operator==(const OutlineFile&) const = default;
+};
+OutlineFile OutlineFileToDraw(const FontItem& item);
 // 2 "bold", 1 "italic", 3 "bolditalic", 0 anything else (compared exactly).
 int StyleCodeOf(const std::string& style);
 // The style code of a font Adobe Type Manager reports: 2 when lfWeight is above 500, plus 1 when italic.

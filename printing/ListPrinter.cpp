@@ -215,7 +215,7 @@ int PrintCharacterTable(ListPrinter& printer, const FontItem& item, int pointSiz
     PrintDevice& device = printer.Device();
     const PageMetrics& page = printer.Page();
     platform::LOGFONTA lf = PrintLogFont(item, pointSize, page.dpiY);
-    const std::string file = OutlineFileToDraw(item);
+    const OutlineFile file = OutlineFileToDraw(item);
     if (!device.SelectPen(page.dpiY / 72)) return 0;
     CharMetrics metrics = device.FontMetrics();
     int first = std::clamp(metrics.firstChar, 0, 255);

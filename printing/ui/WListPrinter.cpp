@@ -95,8 +95,8 @@ void WPrintDevice::DrawLine(int x0, int y0, int x1, int y1) {
     if (m_painter.isActive()) m_painter.drawLine(x0, y0, x1, y1);
 }
 
-bool WPrintDevice::SelectFont(const platform::LOGFONTA& font, const std::string& fontFile) {
-    m_pFont = std::make_unique<PageFont>(font, fontFile);
+bool WPrintDevice::SelectFont(const platform::LOGFONTA& font, const OutlineFile& outline) {
+    m_pFont = std::make_unique<PageFont>(font, outline);
     return true;
 }
 

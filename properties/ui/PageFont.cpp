@@ -12,14 +12,14 @@
 namespace {
 
 // A raw font of the file at the logical font's height: a positive height is the cell height
-// (ascent + descent), a negative one the em height.
-QRawFont LoadRaw(const std::string& hostPath, int height) {
+// (ascent + descent, per em `cellPerEm` when the caller knows it), a negative one the em height.
+QRawFont LoadRaw(const std::string& hostPath, int height, qreal cellPerEm = 0) {
     const QString path = QString::fromUtf8(hostPath.c_str());
     QRawFont probe(path, 100);
     if (!probe.isValid()) return {};
     qreal pixels = -height;
     if (height > 0) {
-        const qreal cell = probe.ascent() + probe.descent();
+        const qreal cell = cellPerEm > 0 ? cellPerEm * 100 : probe.ascent() + probe.descent();
         pixels = cell > 0 ? height * 100.0 / cell : height;
     }
     return QRawFont(path, qMax<qreal>(pixels, 1));
@@ -27,10 +27,17 @@ QRawFont LoadRaw(const std::string& hostPath, int height) {
 
 } // namespace
 
-PageFont::PageFont(const platform::LOGFONTA& lf, const std::string& fontFile) {
+PageFont::PageFont(const platform::LOGFONTA& lf, const OutlineFile& outline) {
     const int height = lf.lfHeight == 0 ? 16 : lf.lfHeight;
-    if (!fontFile.empty())
-        if (auto host = platform::HostPath(fontFile)) m_raw = LoadRaw(*host, height);
+    if (!outline.path.empty())
+        if (auto host = platform::HostPath(outline.path)) {
+            const bool metrics = outline.ascent > 0 && outline.descent >= 0;
+            m_raw = LoadRaw(*host, height, metrics ? outline.ascent + outline.descent : 0);
+            if (m_raw.isValid() && metrics) {
+                m_ascent = outline.ascent * m_raw.pixelSize();
+                m_descent = outline.descent * m_raw.pixelSize();
+            }
+        }
     if (!m_raw.isValid())
         if (auto face = platform::MatchActiveFace(lf)) m_raw = LoadRaw(face->hostPath, height);
     const QString family = QString::fromLatin1(lf.lfFaceName, static_cast<int>(strnlen(lf.lfFaceName, 32)));
@@ -88,10 +95,12 @@ qreal PageFont::MaxCharWidth() const {
 }
 
 qreal PageFont::Ascent() const {
+    if (m_ascent > 0) return m_ascent;
     return IsExact() ? m_raw.ascent() : QFontMetricsF(m_substitute).ascent();
 }
 
 qreal PageFont::LineHeight() const {
+    if (m_ascent > 0) return m_ascent + m_descent;
     return IsExact() ? m_raw.ascent() + m_raw.descent() + m_raw.leading()
                      : QFontMetricsF(m_substitute).lineSpacing();
 }
@@ -123,5 +132,5 @@ void PageFont::Draw(QPainter& painter, QPointF topLeft, const QString& text) con
     run.setRawFont(m_raw);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
-    painter.drawGlyphRun(topLeft + QPointF(0, m_raw.ascent()), run);
+    painter.drawGlyphRun(topLeft + QPointF(0, Ascent()), run);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A logical font of the property pages made drawable: the font's own outline file when one is given
-// (a Type 1 .PFB), else the very file of the active face the logical font selects, both through
-// QRawFont; when neither can be loaded, the substitute Qt picks for the face name.
+// (a Type 1 .PFB, placed by its text metrics), else the very file of the active face the logical
+// font selects, both through QRawFont; when neither can be loaded, the substitute Qt picks for the
+// face name.
+#include "fontdata/Type1.h"
 #include "platform/gdi.h"
 
 #include <QFont>
@@ -13,8 +15,8 @@ class QPainter;
 
 class PageFont {
 public:
-    // `fontFile`: the Windows path of the file to draw from; empty to look the face up by name.
-    explicit PageFont(const platform::LOGFONTA& lf, const std::string& fontFile = {});
+    // `outline`: the file to draw from; none (an empty path) to look the face up by name.
+    explicit PageFont(const platform::LOGFONTA& lf, const OutlineFile& outline = {});
 
     // True when the font draws from the font file itself.
     bool IsExact() const { return m_raw.isValid(); }
@@ -36,4 +38,7 @@ private:
     QVector<quint32> Glyphs(const QString& text) const;
     QRawFont m_raw;
     QFont m_substitute;
+    // From the outline's text metrics, in pixels; 0 when the file's own serve.
+    qreal m_ascent = 0;
+    qreal m_descent = 0;
 };

@@ -147,7 +147,7 @@ void WPage0::OnSizeEdited(const QString& text) {
 }
 
 std::unique_ptr<PageFont> WPage0::MakeSampleFont() const {
-    return std::make_unique<PageFont>(m_sampleFont, m_pItem ? OutlineFileToDraw(*m_pItem) : std::string());
+    return std::make_unique<PageFont>(m_sampleFont, m_pItem ? OutlineFileToDraw(*m_pItem) : OutlineFile());
 }
 
 void WPage0::paintEvent(QPaintEvent*) {
@@ -222,8 +222,8 @@ WCharGrid::WCharGrid(WPage2* page) : WGridPicker(page), m_pPage(page) {
     setObjectName(QStringLiteral("charGrid"));
 }
 
-void WCharGrid::SetCellFont(const platform::LOGFONTA& lf, const std::string& fontFile) {
-    m_pFont = std::make_unique<PageFont>(lf, fontFile);
+void WCharGrid::SetCellFont(const platform::LOGFONTA& lf, const OutlineFile& outline) {
+    m_pFont = std::make_unique<PageFont>(lf, outline);
     update();
 }
 

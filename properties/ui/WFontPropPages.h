@@ -1,6 +1,7 @@
 #pragma once
 // The three pages of the Font Properties sheet and the character grid of the last one.
 #include "dialogs/WSheet.h"
+#include "fontdata/Type1.h"
 #include "platform/gdi.h"
 #include "properties/PropSheetLogic.h"
 #include "properties/ui/PageFont.h"
@@ -70,8 +71,8 @@ class WCharGrid : public WGridPicker {
     Q_OBJECT
 public:
     explicit WCharGrid(WPage2* page);
-    // The cell font, drawn from `fontFile` when one is given (a Type 1 font's outline).
-    void SetCellFont(const platform::LOGFONTA& lf, const std::string& fontFile = {});
+    // The cell font, drawn from a Type 1 font's own outline when one is given.
+    void SetCellFont(const platform::LOGFONTA& lf, const OutlineFile& outline = {});
     void DrawSelection(int item, bool on) override;
     void NotifyHover(int item) override;
     const PageFont* CellFont() const { return m_pFont.get(); }

@@ -63,9 +63,9 @@ public:
     void DrawLine(int x0, int y0, int x1, int y1) override {
         drawn.push_back({pages, x0, y0, "", x1, y1, fontSelected});
     }
-    bool SelectFont(const platform::LOGFONTA& font, const std::string& file) override {
+    bool SelectFont(const platform::LOGFONTA& font, const OutlineFile& outline) override {
         fonts.push_back(font);
-        fontFiles.push_back(file);
+        fontFiles.push_back(outline.path);
         if (fontFails) return false;
         fontSelected = true;
         return true;

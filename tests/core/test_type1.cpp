@@ -194,16 +194,18 @@ TEST(Type1Paths, TheOutlineToDrawIsThePfbBesideThePfmWhenItIsThere) {
     FontItem item;
     item.m_nType = FT_TYPE1;
     item.m_strFilePath = "D:\\FONTS\\ROMAN.PFM";
-    EXPECT_EQ(OutlineFileToDraw(item), "D:\\FONTS\\ROMAN.pfb");
+    // Before the metrics are read the outline's own ascent and descent serve.
+    EXPECT_EQ(OutlineFileToDraw(item), (OutlineFile{"D:\\FONTS\\ROMAN.pfb", 0, 0}));
     EXPECT_EQ(ReadPfmMetrics(item), 1);
     EXPECT_EQ(item.m_textMetric.tmLastChar, 250);
+    EXPECT_EQ(OutlineFileToDraw(item), (OutlineFile{"D:\\FONTS\\ROMAN.pfb", 12 / 16.0, 4 / 16.0}));
     item.m_strFilePath = "D:\\FONTS\\LONE.PFM";
-    EXPECT_EQ(OutlineFileToDraw(item), "");
+    EXPECT_EQ(OutlineFileToDraw(item), OutlineFile());
     item.m_strFilePath = "D:\\FONTS\\GONE.PFM";
     EXPECT_EQ(ReadPfmMetrics(item), 0);
     item.m_strFilePath = "D:\\FONTS\\ROMAN.PFM";
     item.m_nType = FT_TRUETYPE;
-    EXPECT_EQ(OutlineFileToDraw(item), "");
+    EXPECT_EQ(OutlineFileToDraw(item), OutlineFile());
 }
 
 TEST(Type1Paths, OutlinePathAndStyleCode) {

@@ -164,7 +164,7 @@ TEST_F(PageFonts, AType1FontDrawsTheGlyphsOfItsOwnOutlineFile) {
     if (!std::filesystem::exists(kC059)) GTEST_SKIP() << "fonts-urw-base35 is not installed";
     FontItem* f = Type1SourceFont();
     ASSERT_FALSE(fixtures::PfbFromPfa(Slurp(kC059)).empty());
-    EXPECT_EQ(QString::fromStdString(OutlineFileToDraw(*f)).toUpper(), QString::fromLatin1(kPfb));
+    EXPECT_EQ(QString::fromStdString(OutlineFileToDraw(*f).path).toUpper(), QString::fromLatin1(kPfb));
     const std::string pfb = image.Host(kPfb);
     struct Case {
         const char* name;
@@ -176,7 +176,7 @@ TEST_F(PageFonts, AType1FontDrawsTheGlyphsOfItsOwnOutlineFile) {
                           {"a at 40", U'a', 40},
                           {"e acute at 64", U'\u00e9', 64}};
     for (const Case& c : cases) {
-        const PageFont font(FaceNamed("C059-Roman", -c.pixels), kPfb);
+        const PageFont font(FaceNamed("C059-Roman", -c.pixels), OutlineFile{kPfb});
         ASSERT_TRUE(font.IsExact()) << c.name;
         const Ink drawn = PageFontGlyph(font, QString(QChar(static_cast<char16_t>(c.code))), c.pixels);
         const Ink expected = FreeTypeGlyph(pfb, c.code, c.pixels);
@@ -216,6 +216,45 @@ TEST_F(PageFonts, TheSheetOfAType1FontDrawsItsOutlineOnTheSampleAndTheGrid) {
     EXPECT_EQ(sheet->CharacterSetPage()->CellLogFont().lfHeight, 50);
     sheet->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(PageFonts, Type1GlyphsSitInTheirCellsOnTheBaselineOfTheirMetrics) {
+    if (!std::filesystem::exists(kC059)) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+    struct Case {
+        const char* name;
+        int presetHeight; // a logical font the item already holds; 0 for none
+    };
+    // From the Source pane the .PFM gives the logical font (the cell height); an installed font
+    // comes with the Type 1 service's, which gives the em height.
+    const Case cases[] = {{"from a folder", 0}, {"installed", -16}};
+    for (const Case& c : cases) {
+        FontItem* f = Type1SourceFont();
+        if (c.presetHeight) {
+            f->m_logFont.elfLogFont = FaceNamed("C059-Roman", c.presetHeight);
+            f->m_bHasLogFont = 1;
+        }
+        WFontPropSheet* sheet = OpenSheet(f);
+        ASSERT_NE(sheet, nullptr) << c.name;
+        Show(sheet, 2);
+        WCharGrid* grid = sheet->CharacterSetPage()->Grid();
+        ASSERT_NE(grid, nullptr) << c.name;
+        const PageFont* font = grid->CellFont();
+        ASSERT_TRUE(font && font->IsExact()) << c.name;
+        // The .PFM's ascent of 737 and cell of 1000 units, at the 50 pixels of the scaled cell.
+        EXPECT_NEAR(font->LineHeight(), 50, 1) << c.name;
+        EXPECT_NEAR(font->Ascent(), 50 * 12 / 16.0, 1) << c.name;
+        // Drawn 3 pixels into a cell of 60 less its 2-pixel borders, descenders stay inside its 56.
+        QImage wider(200, 100, QImage::Format_RGB32);
+        wider.fill(Qt::white);
+        QPainter widePainter(&wider);
+        widePainter.setPen(Qt::black);
+        font->Draw(widePainter, QPointF(3, 3), QStringLiteral("gjpq,"));
+        widePainter.end();
+        const Ink all = InkOf(wider);
+        EXPECT_LT(all.box.bottom(), 56) << c.name;
+        EXPECT_GT(all.box.top(), 3) << c.name;
+        delete sheet;
+    }
 }
 
 TEST_F(PageFonts, ASymbolFontDrawsEveryCodeThroughItsSymbolMap) {
