@@ -273,13 +273,16 @@ TEST_F(PageFonts, ASymbolFontDrawsEveryCodeThroughItsSymbolMap) {
     EXPECT_EQ(font.LastChar(), 255);
 }
 
-TEST_F(PageFonts, TheGridOfASymbolFontDrawsCodes0x80To0x9F) {
+TEST_F(PageFonts, TheSampleAndTheGridOfASymbolFontDrawCodes0x80To0x9F) {
     image.WriteFile(kSymbol, fixtures::SymbolTrueType("Test Symbol"));
     FontItem* f = AddFont(*app.m_sourceList, "Test Symbol", FT_TRUETYPE, kSymbol);
     f->m_strFamilyName = "Test Symbol";
     f->m_bInstalled = 0;
     WFontPropSheet* sheet = OpenSheet(f);
     ASSERT_NE(sheet, nullptr);
+    Show(sheet, 0);
+    const std::unique_ptr<PageFont> sample = sheet->SamplePage()->MakeSampleFont();
+    for (int code = 0x80; code <= 0x9F; ++code) EXPECT_EQ(sample->GlyphOfCode(code), 1u) << code;
     Show(sheet, 2);
     WPage2* page = sheet->CharacterSetPage();
     WCharGrid* grid = page->Grid();
