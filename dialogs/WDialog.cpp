@@ -203,6 +203,8 @@ QWidget* CreateTemplateControl(const DialogItem& item, QWidget* parent) {
         auto* combo = new QComboBox(parent);
         combo->setEditable(true);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        // Typing completes nothing: a typed text is what the box holds, as in a Windows combo box.
+        combo->setCompleter(nullptr);
         w = combo;
         break;
     }

@@ -1,8 +1,13 @@
 #include "fontdata/Type1.h"
 
+#include "platform/files.h"
+#include "platform/fonttable.h"
 #include "platform/profile.h"
 #include "platform/text.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 const char* const kAtmIni = "ATM.INI";
@@ -56,6 +61,115 @@ int ReadPfmInfoFrom(FontItem& item, const ByteSource& file) {
     item.m_nFileSize = static_cast<int32_t>(std::min<uint64_t>(size, std::numeric_limits<int32_t>::max()));
     item.m_bInfoRead = 1;
     return 1;
+}
+
+namespace {
+
+// PFM header fields used for the face records (offsets in the file).
+enum : uint64_t {
+    kPfmAscent = 74,
+    kPfmInternalLeading = 76,
+    kPfmExternalLeading = 78,
+    kPfmItalic = 80,
+    kPfmUnderline = 81,
+    kPfmStrikeOut = 82,
+    kPfmWeight = 83,
+    kPfmCharSet = 85,
+    kPfmPixHeight = 88,
+    kPfmPitchAndFamily = 90,
+    kPfmAvgWidth = 91,
+    kPfmMaxWidth = 93,
+    kPfmFirstChar = 95,
+    kPfmLastChar = 96,
+    kPfmDefaultChar = 97,
+    kPfmBreakChar = 98,
+    kPfmHeaderEnd = 99,
+    kPfmExtMetricsOffset = 119, // the extended text metrics, whose seventh word is the master units
+};
+constexpr int kType1Units = 1000;
+
+int Word(const uint8_t* h, uint64_t at) {
+    return h[at] | h[at + 1] << 8;
+}
+
+} // namespace
+
+int ReadPfmMetricsFrom(FontItem& item, const ByteSource& file) {
+    uint8_t h[kPfmHeaderEnd];
+    if (!file.ReadExact(0, h, sizeof h)) return 0;
+    // The units the metrics are given in; Type 1 fonts use 1000 per em.
+    int units = kType1Units;
+    uint8_t b[4];
+    if (file.ReadExact(kPfmExtMetricsOffset, b, sizeof b)) {
+        const uint32_t ext = static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                             static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24;
+        uint8_t w[2];
+        if (ext != 0 && file.ReadExact(uint64_t{ext} + 12, w, sizeof w) && Word(w, 0) > 0) units = Word(w, 0);
+    }
+    auto px = [units](int value) {
+        return static_cast<int32_t>(
+            std::lround(static_cast<double>(value) * platform::kNominalPixelsPerEm / units));
+    };
+    platform::NEWTEXTMETRICA tm{};
+    tm.tmAscent = px(Word(h, kPfmAscent));
+    tm.tmHeight = std::max(px(Word(h, kPfmPixHeight) ? Word(h, kPfmPixHeight) : units), tm.tmAscent);
+    tm.tmDescent = tm.tmHeight - tm.tmAscent;
+    tm.tmInternalLeading = px(Word(h, kPfmInternalLeading));
+    tm.tmExternalLeading = px(Word(h, kPfmExternalLeading));
+    tm.tmAveCharWidth = px(Word(h, kPfmAvgWidth));
+    tm.tmMaxCharWidth = px(Word(h, kPfmMaxWidth));
+    tm.tmWeight = Word(h, kPfmWeight) ? Word(h, kPfmWeight) : 400;
+    tm.tmDigitizedAspectX = tm.tmDigitizedAspectY = 96;
+    tm.tmFirstChar = h[kPfmFirstChar];
+    tm.tmLastChar = h[kPfmLastChar];
+    tm.tmDefaultChar = h[kPfmDefaultChar];
+    tm.tmBreakChar = h[kPfmBreakChar];
+    tm.tmItalic = h[kPfmItalic] ? 255 : 0;
+    tm.tmUnderlined = h[kPfmUnderline] ? 255 : 0;
+    tm.tmStruckOut = h[kPfmStrikeOut] ? 255 : 0;
+    tm.tmPitchAndFamily = h[kPfmPitchAndFamily];
+    tm.tmCharSet = h[kPfmCharSet];
+    tm.ntmSizeEM = static_cast<uint32_t>(units);
+    if (!item.m_bHasTextMetric) item.SetFromTextMetric(tm);
+    if (!item.m_bHasLogFont) {
+        platform::ENUMLOGFONTA elf{};
+        platform::LOGFONTA& lf = elf.elfLogFont;
+        lf.lfHeight = tm.tmHeight;
+        lf.lfWeight = tm.tmWeight;
+        lf.lfItalic = tm.tmItalic;
+        lf.lfUnderline = tm.tmUnderlined;
+        lf.lfStrikeOut = tm.tmStruckOut;
+        lf.lfCharSet = tm.tmCharSet;
+        lf.lfPitchAndFamily = tm.tmPitchAndFamily & 0xF0;
+        std::memcpy(lf.lfFaceName, item.m_strFamilyName.data(),
+                    std::min(item.m_strFamilyName.size(), sizeof lf.lfFaceName - 1));
+        std::memcpy(elf.elfFullName, item.m_strFullName.data(),
+                    std::min(item.m_strFullName.size(), sizeof elf.elfFullName - 1));
+        // The names stay as the .PFM gave them, whatever their length.
+        item.m_logFont = elf;
+        item.m_bHasLogFont = 1;
+    }
+    return 1;
+}
+
+int ReadPfmMetrics(FontItem& item) {
+    auto file = platform::ReadFile::Open(item.m_strFilePath);
+    if (!file) return 0;
+    return ReadPfmMetricsFrom(item, FileSource(*file));
+}
+
+OutlineFile OutlineFileToDraw(const FontItem& item) {
+    if (item.m_nType != FT_TYPE1 || item.m_strFilePath.empty()) return {};
+    OutlineFile file;
+    file.path = OutlinePathOf(item.m_strFilePath);
+    if (file.path == item.m_strFilePath || !platform::FileExists(file.path)) return {};
+    // The metrics are in pixels at the nominal em.
+    const platform::NEWTEXTMETRICA& tm = item.m_textMetric;
+    if (item.m_bHasTextMetric && tm.tmAscent > 0 && tm.tmDescent >= 0) {
+        file.ascent = static_cast<double>(tm.tmAscent) / platform::kNominalPixelsPerEm;
+        file.descent = static_cast<double>(tm.tmDescent) / platform::kNominalPixelsPerEm;
+    }
+    return file;
 }
 
 int FontItem::ReadPfmInfo() {

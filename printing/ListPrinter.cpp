@@ -1,5 +1,6 @@
 #include "printing/ListPrinter.h"
 
+#include "fontdata/Type1.h"
 #include "resources/strings.h"
 
 #include <algorithm>
@@ -187,7 +188,7 @@ int StartFontPrintout(ListPrinter& printer, const FontItem& item, int pointSize)
         FormatString(IDS_PRINT_FONT_HEADER, {LoadString(IDS_PRINT_DOCUMENT), item.m_strFullName}));
     if (!printer.PrintLine("  ")) return 0;
     // A font that cannot be made leaves the printer's default font in place.
-    printer.Device().SelectFont(PrintLogFont(item, pointSize, printer.Page().dpiY));
+    printer.Device().SelectFont(PrintLogFont(item, pointSize, printer.Page().dpiY), OutlineFileToDraw(item));
     return 1;
 }
 
@@ -214,6 +215,7 @@ int PrintCharacterTable(ListPrinter& printer, const FontItem& item, int pointSiz
     PrintDevice& device = printer.Device();
     const PageMetrics& page = printer.Page();
     platform::LOGFONTA lf = PrintLogFont(item, pointSize, page.dpiY);
+    const OutlineFile file = OutlineFileToDraw(item);
     if (!device.SelectPen(page.dpiY / 72)) return 0;
     CharMetrics metrics = device.FontMetrics();
     int first = std::clamp(metrics.firstChar, 0, 255);
@@ -230,14 +232,14 @@ int PrintCharacterTable(ListPrinter& printer, const FontItem& item, int pointSiz
     device.RestoreFont();
     for (int column = 0; column < n; ++column)
         device.DrawText(x0 + e / 4 + column * e, y0 - h / 2, Number("%2d", column));
-    device.SelectFont(lf);
+    device.SelectFont(lf, file);
 
     int y = y0, code = first, placed = 0;
     while (placed < count) {
         device.DrawLine(x0, y, x0 + n * e, y);
         device.RestoreFont();
         device.DrawText(x0 - e, y + h / 4, Number("%3d", code));
-        device.SelectFont(lf);
+        device.SelectFont(lf, file);
         int x = x0;
         for (int column = 0; column < n; ++column) {
             device.DrawLine(x, y, x, y + h);

@@ -3,6 +3,7 @@
 // The device (a real printer in the program, a recorder in the tests) draws; this decides what,
 // where and when a page ends.
 #include "fontdata/FontItem.h"
+#include "fontdata/Type1.h"
 #include "groups/FontGroup.h"
 #include "platform/gdi.h"
 
@@ -18,10 +19,10 @@ struct PageMetrics {
     int dpiY = 0;   // pixels per inch down
 };
 
-// What a font tells about its characters on the printer.
+// What a font tells about its characters on the printer: its text metrics.
 struct CharMetrics {
-    int firstChar = 32;
-    int lastChar = 255;
+    int firstChar = 0;
+    int lastChar = 0;
     int maxCharWidth = 0;
     int height = 0;
 };
@@ -47,8 +48,9 @@ public:
     virtual void AbortJob() = 0;
     virtual void DrawText(int x, int y, const std::string& text) = 0;
     virtual void DrawLine(int x0, int y0, int x1, int y1) = 0;
-    // Selects a font made from the logical font; false when it could not be made.
-    virtual bool SelectFont(const platform::LOGFONTA& font) = 0;
+    // Selects a font made from the logical font, drawn from the outline file when one is given;
+    // false when it could not be made.
+    virtual bool SelectFont(const platform::LOGFONTA& font, const OutlineFile& outline) = 0;
     // Back to the printer's default font.
     virtual void RestoreFont() = 0;
     virtual CharMetrics FontMetrics() const = 0;

@@ -1,6 +1,7 @@
 #include "properties/PropSheetLogic.h"
 
 #include "app/WFontMgrApp.h"
+#include "fontdata/Type1.h"
 #include "groups/FontGroup.h"
 #include "install/engine.h"
 #include "platform/files.h"
@@ -128,6 +129,8 @@ FaceLookupInstall LookUpFace(FontItem& item) {
             }
             return 1;
         });
+    // Type 1 faces are not in the table's enumeration: their own .PFM gives the records instead.
+    if (item.m_nType == FT_TYPE1 && (!item.m_bHasLogFont || !item.m_bHasTextMetric)) ReadPfmMetrics(item);
     return own;
 }
 

@@ -61,7 +61,7 @@ struct FaceLookupInstall {
 };
 // Looks the item's face up among the active faces of its family, installing the font temporarily
 // first when neither installed list holds it. The last face with the exact full name gives the item
-// its logical font and text metrics.
+// its logical font and text metrics; a Type 1 font that still lacks them takes them from its .PFM.
 FaceLookupInstall LookUpFace(FontItem& item);
 // Undoes exactly the lookup's own install: one add of a TrueType file (other sheets' adds of the
 // same file stay), or the temporary install of another font while a list still holds it.

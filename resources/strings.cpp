@@ -131,6 +131,10 @@ const std::map<unsigned, const char*>& Table() {
         {IDS_PRINT_IS_PERMANENT, "Permanent"},
         {IDS_PRINT_IS_TEMPORARY, "Temporary"},
         {IDS_PRINT_FONT_HEADER, "%s : %s"},
+        {IDS_PRINT_CANNOT_START, "Could not start printing on %s.\n\nCheck that the printer is connected and "
+                                 "ready, or that the folder of the PDF file exists and can be written to."},
+        {IDS_PRINT_SAVE_PDF_BUTTON, "Save as &PDF..."},
+        {IDS_PRINT_SAVE_PDF_CAPTION, "Save as PDF"},
     };
     return table;
 }

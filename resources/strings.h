@@ -125,6 +125,9 @@ enum StringId : unsigned {
     IDS_PRINT_IS_PERMANENT = 62506,
     IDS_PRINT_IS_TEMPORARY = 62507,
     IDS_PRINT_FONT_HEADER = 62508,
+    IDS_PRINT_CANNOT_START = 62509,
+    IDS_PRINT_SAVE_PDF_BUTTON = 62510,
+    IDS_PRINT_SAVE_PDF_CAPTION = 62511,
 };
 
 // The text of a string; "" for a number the table does not hold.

@@ -7,13 +7,18 @@
 #include "groups/ui/WInstallGroupDlg.h"
 #include "platform/text.h"
 #include "resources/resource.h"
+#include "resources/strings.h"
 #include "sharedui/ui/WSplashWnd.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QString>
 #include <QTimer>
@@ -131,14 +136,47 @@ void QtUiPort::CloseSplash() {
     ::CloseSplash();
 }
 
+bool QtUiPort::HostHasPrinter() const {
+    return !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+std::optional<platform::PrintChoice> QtUiPort::ChoosePdfFile(platform::WindowHandle owner) {
+    QFileDialog dialog(static_cast<QWidget*>(owner), FromAnsi(LoadString(IDS_PRINT_SAVE_PDF_CAPTION)),
+                       QDir::homePath(), QStringLiteral("PDF (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("savePdfDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.selectFile(FromAnsi(LoadString(IDS_PRINT_DOCUMENT)) + QStringLiteral(".pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    platform::PrintChoice choice;
+    choice.outputFile = dialog.selectedFiles().first().toStdString();
+    return choice;
+}
+
 std::optional<platform::PrintChoice> QtUiPort::PrintDialog(platform::WindowHandle owner) {
+    // Without a printer the dialog would offer nothing to print on; a PDF file always can be.
+    if (!HostHasPrinter()) return ChoosePdfFile(owner);
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, static_cast<QWidget*>(owner));
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    bool toPdf = false;
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+        QPushButton* pdf =
+            buttons->addButton(FromAnsi(LoadString(IDS_PRINT_SAVE_PDF_BUTTON)), QDialogButtonBox::ActionRole);
+        pdf->setObjectName(QStringLiteral("savePdfButton"));
+        QObject::connect(pdf, &QPushButton::clicked, &dialog, [&dialog, &toPdf] {
+            toPdf = true;
+            dialog.done(QDialog::Rejected);
+        });
+    }
+    const int result = dialog.exec();
+    if (toPdf) return ChoosePdfFile(owner);
+    if (result != QDialog::Accepted) return std::nullopt;
     platform::PrintChoice choice;
     choice.printerName = printer.printerName().toStdString();
     choice.outputFile = printer.outputFileName().toStdString();

@@ -17,12 +17,18 @@ public:
     // The Install Font Group and Group Icon Type dialogs, modal on the active window.
     platform::InstallGroupChoice InstallGroupDialog(const FontGroup& group) override;
     std::optional<int> GroupIconTypeDialog() override;
-    // The print dialog without selection, page range or print-to-file choices.
+    // The print dialog without selection, page range or print-to-file choices, with a "Save as PDF..."
+    // button that asks for a PDF file instead; with no printer on the host, only that file chooser.
     std::optional<platform::PrintChoice> PrintDialog(platform::WindowHandle owner) override;
     // The splash window of the shared library, on the desktop.
     bool ShowSplash(int showState, const std::string& status) override;
     void SetSplashStatus(const std::string& status) override;
     void CloseSplash() override;
+
+protected:
+    virtual bool HostHasPrinter() const;
+    // The file chooser of a PDF destination; nothing when cancelled.
+    virtual std::optional<platform::PrintChoice> ChoosePdfFile(platform::WindowHandle owner);
 };
 
 // Windows-1252 text of the core to and from Qt.

@@ -2,6 +2,7 @@
 
 #include "app/WFontMgrApp.h"
 #include "app/ui/QtUiPort.h"
+#include "platform/text.h"
 #include "properties/ui/PageFont.h"
 #include "resources/strings.h"
 
@@ -36,7 +37,14 @@ bool WPrintDevice::StartJob() {
     m_pPrinter->setCopyCount(std::max(choice->copies, 1));
     m_pPrinter->setDocName(FromAnsi(LoadString(IDS_PRINT_DOCUMENT)));
     if (!m_painter.begin(m_pPrinter.get())) {
+        // Said, not only left on standard error: the user chose a destination that took nothing.
+        // The choice holds host (UTF-8) names; boxes take Windows-1252 text.
+        const std::string& named = !choice->outputFile.empty() ? choice->outputFile : choice->printerName;
+        const std::string where =
+            named.empty() ? std::string("the default printer") : "\"" + platform::Utf8ToAnsi(named) + "\"";
         m_pPrinter.reset();
+        m_ui.MessageBox(m_pOwner, FormatString(IDS_PRINT_CANNOT_START, {where}),
+                        LoadString(IDS_CAPTION_ERROR), platform::kMbOk | platform::kMbIconError);
         return false;
     }
     m_painter.setFont(m_defaultFont);
@@ -87,8 +95,8 @@ void WPrintDevice::DrawLine(int x0, int y0, int x1, int y1) {
     if (m_painter.isActive()) m_painter.drawLine(x0, y0, x1, y1);
 }
 
-bool WPrintDevice::SelectFont(const platform::LOGFONTA& font) {
-    m_pFont = std::make_unique<PageFont>(font);
+bool WPrintDevice::SelectFont(const platform::LOGFONTA& font, const OutlineFile& outline) {
+    m_pFont = std::make_unique<PageFont>(font, outline);
     return true;
 }
 
@@ -99,16 +107,18 @@ void WPrintDevice::RestoreFont() {
 printing::CharMetrics WPrintDevice::FontMetrics() const {
     printing::CharMetrics metrics;
     if (!m_pFont) {
+        metrics.firstChar = 32;
+        metrics.lastChar = 255;
         if (m_painter.isActive()) {
             metrics.maxCharWidth = m_painter.fontMetrics().maxWidth();
             metrics.height = m_painter.fontMetrics().height();
         }
         return metrics;
     }
-    qreal widest = 0;
-    for (int code = metrics.firstChar; code <= metrics.lastChar; ++code)
-        widest = std::max(widest, m_pFont->Advance(FromAnsi(std::string(1, static_cast<char>(code)))));
-    metrics.maxCharWidth = static_cast<int>(std::ceil(widest));
+    // The font's own text metrics on the printer: its code range and its widest character.
+    metrics.firstChar = m_pFont->FirstChar();
+    metrics.lastChar = m_pFont->LastChar();
+    metrics.maxCharWidth = static_cast<int>(std::ceil(m_pFont->MaxCharWidth()));
     metrics.height = static_cast<int>(std::ceil(m_pFont->LineHeight()));
     return metrics;
 }

@@ -27,7 +27,7 @@ public:
     void AbortJob() override;
     void DrawText(int x, int y, const std::string& text) override;
     void DrawLine(int x0, int y0, int x1, int y1) override;
-    bool SelectFont(const platform::LOGFONTA& font) override;
+    bool SelectFont(const platform::LOGFONTA& font, const OutlineFile& outline) override;
     void RestoreFont() override;
     printing::CharMetrics FontMetrics() const override;
     void DrawTextBox(const printing::PrintRect& box, const std::string& text) override;
@@ -62,7 +62,9 @@ class WSamplePrinter : public WListPrinter {
 public:
     explicit WSamplePrinter(QWidget* owner) : WListPrinter(owner, false) {}
     WSamplePrinter(QWidget* owner, platform::UiPort& ui) : WListPrinter(owner, ui, false) {}
-    int SelectPrintFont(const platform::LOGFONTA& font) { return Device().SelectFont(font) ? 1 : 0; }
+    int SelectPrintFont(const platform::LOGFONTA& font, const OutlineFile& outline = {}) {
+        return Device().SelectFont(font, outline) ? 1 : 0;
+    }
     void RestorePrintFont() { Device().RestoreFont(); }
     void DrawTextBox(const printing::PrintRect& box, const std::string& text) {
         Device().DrawTextBox(box, text);

@@ -1,27 +1,45 @@
 #include "properties/ui/PageFont.h"
 
+#include "app/ui/QtUiPort.h"
 #include "platform/fonttable.h"
+#include "platform/paths.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <cstring>
 
-PageFont::PageFont(const platform::LOGFONTA& lf) {
-    m_bSymbol = lf.lfCharSet == platform::kSymbolCharset;
-    const int height = lf.lfHeight == 0 ? 16 : lf.lfHeight;
-    if (auto face = platform::MatchActiveFace(lf)) {
-        QRawFont probe(QString::fromUtf8(face->hostPath.c_str()), 100);
-        if (probe.isValid()) {
-            // A positive height is the cell height (ascent + descent), a negative one the em height.
-            qreal pixels = -height;
-            if (height > 0) {
-                const qreal cell = probe.ascent() + probe.descent();
-                pixels = cell > 0 ? height * 100.0 / cell : height;
-            }
-            m_raw = QRawFont(QString::fromUtf8(face->hostPath.c_str()), qMax<qreal>(pixels, 1));
-        }
+namespace {
+
+// A raw font of the file at the logical font's height: a positive height is the cell height
+// (ascent + descent, per em `cellPerEm` when the caller knows it), a negative one the em height.
+QRawFont LoadRaw(const std::string& hostPath, int height, qreal cellPerEm = 0) {
+    const QString path = QString::fromUtf8(hostPath.c_str());
+    QRawFont probe(path, 100);
+    if (!probe.isValid()) return {};
+    qreal pixels = -height;
+    if (height > 0) {
+        const qreal cell = cellPerEm > 0 ? cellPerEm * 100 : probe.ascent() + probe.descent();
+        pixels = cell > 0 ? height * 100.0 / cell : height;
     }
+    return QRawFont(path, qMax<qreal>(pixels, 1));
+}
+
+} // namespace
+
+PageFont::PageFont(const platform::LOGFONTA& lf, const OutlineFile& outline) {
+    const int height = lf.lfHeight == 0 ? 16 : lf.lfHeight;
+    if (!outline.path.empty())
+        if (auto host = platform::HostPath(outline.path)) {
+            const bool metrics = outline.ascent > 0 && outline.descent >= 0;
+            m_raw = LoadRaw(*host, height, metrics ? outline.ascent + outline.descent : 0);
+            if (m_raw.isValid() && metrics) {
+                m_ascent = outline.ascent * m_raw.pixelSize();
+                m_descent = outline.descent * m_raw.pixelSize();
+            }
+        }
+    if (!m_raw.isValid())
+        if (auto face = platform::MatchActiveFace(lf)) m_raw = LoadRaw(face->hostPath, height);
     const QString family = QString::fromLatin1(lf.lfFaceName, static_cast<int>(strnlen(lf.lfFaceName, 32)));
     m_substitute = QFont(family);
     if (height < 0)
@@ -34,21 +52,55 @@ PageFont::PageFont(const platform::LOGFONTA& lf) {
 
 QVector<quint32> PageFont::Glyphs(const QString& text) const {
     QVector<quint32> glyphs = m_raw.glyphIndexesForString(text);
-    // Symbol fonts map their codes into the private area at 0xF000.
+    // Symbol fonts map their bytes into the private area at 0xF000 (older ones at the byte itself),
+    // bytes 0x80-0x9F included, whose Windows-1252 characters lie above U+00FF.
     for (int i = 0; i < glyphs.size() && i < text.size(); ++i) {
-        if (glyphs[i] != 0 || text[i].unicode() > 0xFF) continue;
-        const QVector<quint32> symbol =
-            m_raw.glyphIndexesForString(QString(QChar(0xF000 | text[i].unicode())));
-        if (!symbol.isEmpty()) glyphs[i] = symbol.first();
+        if (glyphs[i] != 0) continue;
+        const std::string byte = ToAnsi(QString(text[i]));
+        if (byte.size() != 1 || (byte[0] == '?' && text[i] != QLatin1Char('?'))) continue;
+        const char16_t code = static_cast<unsigned char>(byte[0]);
+        for (const char16_t candidate : {static_cast<char16_t>(0xF000 | code), code}) {
+            const QVector<quint32> symbol = m_raw.glyphIndexesForString(QString(QChar(candidate)));
+            if (!symbol.isEmpty() && symbol.first() != 0) {
+                glyphs[i] = symbol.first();
+                break;
+            }
+        }
     }
     return glyphs;
 }
 
+quint32 PageFont::GlyphOfCode(int code) const {
+    if (!IsExact() || code <= 0 || code > 255) return 0;
+    const QVector<quint32> glyphs = Glyphs(FromAnsi(std::string(1, static_cast<char>(code))));
+    return glyphs.isEmpty() ? 0 : glyphs.first();
+}
+
+int PageFont::FirstChar() const {
+    if (!IsExact()) return 32;
+    for (int code = 32; code < 256; ++code)
+        if (GlyphOfCode(code)) return code;
+    return 32;
+}
+
+int PageFont::LastChar() const {
+    if (!IsExact()) return 255;
+    for (int code = 255; code > 32; --code)
+        if (GlyphOfCode(code)) return code;
+    return 32;
+}
+
+qreal PageFont::MaxCharWidth() const {
+    return IsExact() ? m_raw.maxCharWidth() : QFontMetricsF(m_substitute).maxWidth();
+}
+
 qreal PageFont::Ascent() const {
+    if (m_ascent > 0) return m_ascent;
     return IsExact() ? m_raw.ascent() : QFontMetricsF(m_substitute).ascent();
 }
 
 qreal PageFont::LineHeight() const {
+    if (m_ascent > 0) return m_ascent + m_descent;
     return IsExact() ? m_raw.ascent() + m_raw.descent() + m_raw.leading()
                      : QFontMetricsF(m_substitute).lineSpacing();
 }
@@ -80,5 +132,5 @@ void PageFont::Draw(QPainter& painter, QPointF topLeft, const QString& text) con
     run.setRawFont(m_raw);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
-    painter.drawGlyphRun(topLeft + QPointF(0, m_raw.ascent()), run);
+    painter.drawGlyphRun(topLeft + QPointF(0, Ascent()), run);
 }

@@ -3,6 +3,7 @@
 #include "app/WFontMgrApp.h"
 #include "app/ui/QtUiPort.h"
 #include "fontdata/FontItem.h"
+#include "fontdata/Type1.h"
 #include "install/engine.h"
 #include "properties/InfoLines.h"
 #include "properties/PropSheetLogic.h"
@@ -21,8 +22,13 @@
 namespace {
 
 void SetFontName(WPropertyPage* page, const std::string& name) {
-    if (auto* label = qobject_cast<QLabel*>(page->GetDlgItem(IDC_PROP_FONT_NAME)))
+    if (auto* label = qobject_cast<QLabel*>(page->GetDlgItem(IDC_PROP_FONT_NAME))) {
+        // The field is two lines high: a long name wraps at its blanks, from the top, as a static
+        // control's text does.
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setText(FromAnsi(name.substr(0, kPageFontNameMax)));
+    }
 }
 
 // The hidden frame only places the type icon.
@@ -140,10 +146,15 @@ void WPage0::OnSizeEdited(const QString& text) {
     ApplySize();
 }
 
+std::unique_ptr<PageFont> WPage0::MakeSampleFont() const {
+    return std::make_unique<PageFont>(m_sampleFont, m_pItem ? OutlineFileToDraw(*m_pItem) : OutlineFile());
+}
+
 void WPage0::paintEvent(QPaintEvent*) {
     platform::WaitCursor wait(TheApp().Ui());
     QPainter painter(this);
-    const PageFont font(m_sampleFont);
+    const std::unique_ptr<PageFont> made = MakeSampleFont();
+    const PageFont& font = *made;
     QRect area = SampleArea();
     if (area.isValid()) {
         painter.setPen(QPen(Qt::black, 1));
@@ -211,8 +222,8 @@ WCharGrid::WCharGrid(WPage2* page) : WGridPicker(page), m_pPage(page) {
     setObjectName(QStringLiteral("charGrid"));
 }
 
-void WCharGrid::SetCellFont(const platform::LOGFONTA& lf) {
-    m_pFont = std::make_unique<PageFont>(lf);
+void WCharGrid::SetCellFont(const platform::LOGFONTA& lf, const OutlineFile& outline) {
+    m_pFont = std::make_unique<PageFont>(lf, outline);
     update();
 }
 
@@ -307,7 +318,7 @@ void WPage2::OnInitDialog() {
     config.columns = 20;
     config.firstItem = 0;
     m_pGrid->Configure(config);
-    m_pGrid->SetCellFont(m_cellFont);
+    m_pGrid->SetCellFont(m_cellFont, OutlineFileToDraw(*m_pItem));
     if (QWidget* frame = GetDlgItem(IDC_TYPE_ICON)) frame->hide();
     // The base hooks context help onto every child, the grid included.
     WProdPage::OnInitDialog();

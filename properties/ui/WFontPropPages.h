@@ -1,6 +1,7 @@
 #pragma once
 // The three pages of the Font Properties sheet and the character grid of the last one.
 #include "dialogs/WSheet.h"
+#include "fontdata/Type1.h"
 #include "platform/gdi.h"
 #include "properties/PropSheetLogic.h"
 #include "properties/ui/PageFont.h"
@@ -27,6 +28,8 @@ public:
     bool OwnInstall() const { return m_ownInstall.ownInstall != 0; }
     QComboBox* SizeBox() const;
     QRect SampleArea() const;
+    // The font a paint draws the sample in, made afresh each time.
+    std::unique_ptr<PageFont> MakeSampleFont() const;
 
 protected:
     void OnInitDialog() override;
@@ -68,9 +71,11 @@ class WCharGrid : public WGridPicker {
     Q_OBJECT
 public:
     explicit WCharGrid(WPage2* page);
-    void SetCellFont(const platform::LOGFONTA& lf);
+    // The cell font, drawn from a Type 1 font's own outline when one is given.
+    void SetCellFont(const platform::LOGFONTA& lf, const OutlineFile& outline = {});
     void DrawSelection(int item, bool on) override;
     void NotifyHover(int item) override;
+    const PageFont* CellFont() const { return m_pFont.get(); }
 
 protected:
     void DrawCell(QPainter& painter, int item, const QRect& cell) override;

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <functional>
 
 const char* const kGridPickerClass = "PTV60_GridPicker";
@@ -190,10 +189,13 @@ void WGridPicker::paintEvent(QPaintEvent* event) {
         if (hasFocus()) {
             const QRect r = ItemRect(m_nCurrent);
             if (!r.isEmpty()) {
-                QStyleOptionFocusRect option;
-                option.initFrom(this);
-                option.rect = r.adjusted(3, 3, -4, -4);
-                style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+                // Drawn here, dotted, rather than left to the style: some styles (Fusion among them)
+                // draw no focus frame unless the focus itself just came from the keyboard.
+                painter.save();
+                painter.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(r.adjusted(3, 3, -4, -4));
+                painter.restore();
             }
         }
     } else {

@@ -1,9 +1,11 @@
 #include "printing/ListPrinter.h"
 
 #include "resources/strings.h"
+#include "tests/support/TestImage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +35,7 @@ public:
     CharMetrics chars{32, 255, 40, 60};
     std::vector<Drawn> drawn;
     std::vector<platform::LOGFONTA> fonts;
+    std::vector<std::string> fontFiles;
     std::vector<PrintRect> boxes;
     std::vector<int> pens;
     bool fontSelected = false;
@@ -60,8 +63,9 @@ public:
     void DrawLine(int x0, int y0, int x1, int y1) override {
         drawn.push_back({pages, x0, y0, "", x1, y1, fontSelected});
     }
-    bool SelectFont(const platform::LOGFONTA& font) override {
+    bool SelectFont(const platform::LOGFONTA& font, const OutlineFile& outline) override {
         fonts.push_back(font);
+        fontFiles.push_back(outline.path);
         if (fontFails) return false;
         fontSelected = true;
         return true;
@@ -406,4 +410,68 @@ TEST(PrintPages, CharacterTableEdges) {
     device.fontFails = true;
     ListPrinter printer(device, false);
     EXPECT_EQ(PrintSample(printer, *font, 18, IDS_SAMPLE_TEXT), 1);
+}
+
+TEST(PrintPages, CharacterTableTakesCodesAndCellsFromTheFontsTextMetrics) {
+    auto font = Font("Caps", FT_TRUETYPE);
+    struct Case {
+        const char* name;
+        CharMetrics metrics; // first, last, widest, height
+        std::string firstRow, firstChar, lastChar;
+        int cells, cellWidth;
+    };
+    const Case cases[] = {
+        {"capitals only", {65, 90, 100, 60}, " 65", "A", "Z", 26, 150},
+        {"the ASCII range", {33, 126, 20, 30}, " 33", "!", "~", 94, 30},
+        {"a symbol range", {32, 255, 64, 60}, " 32", " ", "\xFF", 224, 96},
+    };
+    for (const Case& c : cases) {
+        RecordingDevice device;
+        device.chars = c.metrics;
+        ListPrinter printer(device, false);
+        EXPECT_EQ(PrintCharacterTable(printer, *font, 18), 1) << c.name;
+        std::vector<std::string> chars, labels;
+        std::vector<int> labelX;
+        const int top = 300, h = c.metrics.height * 3 / 2;
+        for (const Drawn& d : device.drawn) {
+            if (d.text.empty() || d.y < top) continue;
+            if (d.inFont)
+                chars.push_back(d.text);
+            else if (d.y == top + h - h / 2) {
+                labels.push_back(d.text);
+                labelX.push_back(d.x);
+            }
+        }
+        ASSERT_EQ(static_cast<int>(chars.size()), c.cells) << c.name;
+        EXPECT_EQ(chars.front(), c.firstChar) << c.name;
+        EXPECT_EQ(chars.back(), c.lastChar) << c.name;
+        ASSERT_GE(labelX.size(), 2u) << c.name;
+        EXPECT_EQ(labelX[1] - labelX[0], c.cellWidth) << c.name;
+        // n = (page width - 2 margins - e) / e columns.
+        EXPECT_EQ(static_cast<int>(labels.size()), (2400 - 600 - c.cellWidth) / c.cellWidth) << c.name;
+        const auto rowLabel = std::find_if(device.drawn.begin(), device.drawn.end(), [&](const Drawn& d) {
+            return !d.inFont && d.y > top + h && !d.text.empty() && d.text != "  ";
+        });
+        ASSERT_NE(rowLabel, device.drawn.end());
+        EXPECT_EQ(rowLabel->text, c.firstRow) << c.name;
+    }
+}
+
+TEST(PrintPages, AType1FontPrintsFromItsOwnOutlineFile) {
+    TestImage image;
+    image.WriteFile("C:\\PSFONTS\\ROMAN.PFM", "metrics");
+    image.WriteFile("C:\\PSFONTS\\ROMAN.PFB", "outline");
+    auto type1 = Font("Roman", FT_TYPE1, "C:\\PSFONTS\\ROMAN.PFM");
+    auto noOutline = Font("Lone", FT_TYPE1, "C:\\PSFONTS\\LONE.PFM");
+    auto trueType = Font("Sans", FT_TRUETYPE, "C:\\PSFONTS\\SANS.TTF");
+    for (const FontItem* item : {type1.get(), noOutline.get(), trueType.get()}) {
+        RecordingDevice sample, table;
+        ListPrinter samplePrinter(sample, false), tablePrinter(table, false);
+        EXPECT_EQ(PrintSample(samplePrinter, *item, 12, IDS_SAMPLE_TEXT), 1);
+        EXPECT_EQ(PrintCharacterTable(tablePrinter, *item, 18), 1);
+        const std::string expected = item == type1.get() ? "C:\\PSFONTS\\ROMAN.pfb" : "";
+        ASSERT_FALSE(sample.fontFiles.empty());
+        EXPECT_EQ(sample.fontFiles.front(), expected) << item->m_strFullName;
+        for (const std::string& file : table.fontFiles) EXPECT_EQ(file, expected) << item->m_strFullName;
+    }
 }

@@ -101,6 +101,113 @@ TEST(ReadPfmInfo, FromTheFileOfTheItem) {
     EXPECT_EQ(missing.m_strFullName, "From A Group");
 }
 
+// A .PFM header with the metrics of a text face in 1000 units per em, or in the units its extended
+// text metrics name.
+std::string PfmWithMetrics(int units = 0, uint8_t charset = 0) {
+    std::string pfm = PfmFile("Roman");
+    auto put16 = [&pfm](size_t at, int v) {
+        pfm[at] = static_cast<char>(v & 0xFF);
+        pfm[at + 1] = static_cast<char>(v >> 8 & 0xFF);
+    };
+    const int scale = units ? units : 1000;
+    put16(74, 750 * scale / 1000); // ascent
+    put16(76, 60 * scale / 1000);  // internal leading
+    put16(83, 700);                // weight
+    pfm[80] = 1;                   // italic
+    pfm[85] = static_cast<char>(charset);
+    put16(88, 1000 * scale / 1000); // cell height
+    pfm[90] = 0x11;                 // variable pitch, roman family
+    put16(91, 500 * scale / 1000);  // average width
+    put16(93, 1500 * scale / 1000); // widest character
+    pfm[95] = 32;
+    pfm[96] = static_cast<char>(250);
+    if (units) {
+        const size_t ext = pfm.size();
+        pfm.append(52, '\0');
+        put16(ext + 12, units);
+        pfm[119] = static_cast<char>(ext & 0xFF);
+        pfm[120] = static_cast<char>(ext >> 8 & 0xFF);
+    }
+    return pfm;
+}
+
+TEST(ReadPfmMetrics, TheHeaderGivesTheFaceRecordsAtSixteenPixelsPerEm) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int result;
+        int height, ascent, maxWidth, first, last;
+        uint8_t charset;
+    };
+    const Case cases[] = {
+        {"a text face", PfmWithMetrics(), 1, 16, 12, 24, 32, 250, 0},
+        {"metrics in 2048 units", PfmWithMetrics(2048), 1, 16, 12, 24, 32, 250, 0},
+        {"a symbol face", PfmWithMetrics(0, 2), 1, 16, 12, 24, 32, 250, 2},
+        {"a header of zeros", PfmFile("Zero"), 1, 16, 0, 0, 0, 0, 0},
+        {"too short for the header", PfmTruncated(98), 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        FontItem item;
+        item.m_strFullName = item.m_strFamilyName = "Roman";
+        EXPECT_EQ(ReadPfmMetricsFrom(item, MemorySource(c.bytes)), c.result) << c.name;
+        EXPECT_EQ(item.m_bHasTextMetric, c.result) << c.name;
+        EXPECT_EQ(item.m_bHasLogFont, c.result) << c.name;
+        if (!c.result) continue;
+        const platform::NEWTEXTMETRICA& tm = item.m_textMetric;
+        EXPECT_EQ(tm.tmHeight, c.height) << c.name;
+        EXPECT_EQ(tm.tmAscent, c.ascent) << c.name;
+        EXPECT_EQ(tm.tmDescent, c.height - c.ascent) << c.name;
+        EXPECT_EQ(tm.tmMaxCharWidth, c.maxWidth) << c.name;
+        EXPECT_EQ(tm.tmFirstChar, c.first) << c.name;
+        EXPECT_EQ(tm.tmLastChar, c.last) << c.name;
+        EXPECT_EQ(tm.tmCharSet, c.charset) << c.name;
+        EXPECT_EQ(item.m_logFont.elfLogFont.lfHeight, c.height) << c.name;
+        EXPECT_EQ(item.m_logFont.elfLogFont.lfCharSet, c.charset) << c.name;
+        EXPECT_STREQ(item.m_logFont.elfLogFont.lfFaceName, "Roman") << c.name;
+    }
+    // Weight and italic of the text face.
+    FontItem item;
+    ReadPfmMetricsFrom(item, MemorySource(PfmWithMetrics()));
+    EXPECT_EQ(item.m_textMetric.tmWeight, 700);
+    EXPECT_EQ(item.m_textMetric.tmItalic, 255);
+    EXPECT_EQ(item.m_logFont.elfLogFont.lfItalic, 255);
+}
+
+TEST(ReadPfmMetrics, RecordsTheItemHoldsAreKeptAndItsNamesUntouched) {
+    FontItem item;
+    item.m_strFullName = item.m_strFamilyName = "A-Type-1-Name-Longer-Than-Thirty-One-Characters";
+    item.m_logFont.elfLogFont.lfHeight = -99;
+    item.m_bHasLogFont = 1;
+    const std::string pfm = PfmWithMetrics();
+    EXPECT_EQ(ReadPfmMetricsFrom(item, MemorySource(pfm)), 1);
+    EXPECT_EQ(item.m_logFont.elfLogFont.lfHeight, -99);
+    EXPECT_EQ(item.m_textMetric.tmHeight, 16);
+    EXPECT_EQ(item.m_strFullName, "A-Type-1-Name-Longer-Than-Thirty-One-Characters");
+    EXPECT_EQ(item.m_strFamilyName, item.m_strFullName);
+}
+
+TEST(Type1Paths, TheOutlineToDrawIsThePfbBesideThePfmWhenItIsThere) {
+    TestImage image;
+    image.WriteFile("D:\\FONTS\\ROMAN.PFM", PfmWithMetrics());
+    image.WriteFile("D:\\FONTS\\ROMAN.PFB", "outline");
+    image.WriteFile("D:\\FONTS\\LONE.PFM", PfmWithMetrics());
+    FontItem item;
+    item.m_nType = FT_TYPE1;
+    item.m_strFilePath = "D:\\FONTS\\ROMAN.PFM";
+    // Before the metrics are read the outline's own ascent and descent serve.
+    EXPECT_EQ(OutlineFileToDraw(item), (OutlineFile{"D:\\FONTS\\ROMAN.pfb", 0, 0}));
+    EXPECT_EQ(ReadPfmMetrics(item), 1);
+    EXPECT_EQ(item.m_textMetric.tmLastChar, 250);
+    EXPECT_EQ(OutlineFileToDraw(item), (OutlineFile{"D:\\FONTS\\ROMAN.pfb", 12 / 16.0, 4 / 16.0}));
+    item.m_strFilePath = "D:\\FONTS\\LONE.PFM";
+    EXPECT_EQ(OutlineFileToDraw(item), OutlineFile());
+    item.m_strFilePath = "D:\\FONTS\\GONE.PFM";
+    EXPECT_EQ(ReadPfmMetrics(item), 0);
+    item.m_strFilePath = "D:\\FONTS\\ROMAN.PFM";
+    item.m_nType = FT_TRUETYPE;
+    EXPECT_EQ(OutlineFileToDraw(item), OutlineFile());
+}
+
 TEST(Type1Paths, OutlinePathAndStyleCode) {
     const std::pair<std::string, std::string> paths[] = {
         {"C:\\PSFONTS\\HV.PFM", "C:\\PSFONTS\\HV.pfb"},

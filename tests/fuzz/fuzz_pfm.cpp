@@ -12,5 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     if (result == 1 && item.m_strFullName != item.m_strFamilyName) std::abort();
     StyleCodeOf(item.m_strStyle);
+    FontItem metrics;
+    const int read = ReadPfmMetricsFrom(
+        metrics, MemorySource(std::string_view(reinterpret_cast<const char*>(data), size)));
+    if (read != 0 && read != 1) std::abort();
+    if (read == 1 &&
+        (!metrics.m_bHasTextMetric || metrics.m_textMetric.tmHeight < metrics.m_textMetric.tmAscent))
+        std::abort();
     return 0;
 }

@@ -165,6 +165,132 @@ std::string SimpleTrueType(const std::string& family, const std::string& style, 
         .Build();
 }
 
+std::string SymbolTrueType(const std::string& family) {
+    std::string head;
+    PutU32(head, 0x00010000);
+    PutU32(head, 0x00010000);
+    PutU32(head, 0);          // checksum adjustment
+    PutU32(head, 0x5F0F3CF5); // magic
+    PutU16(head, 0);
+    PutU16(head, 1000); // units per em
+    head.append(16, '\0');
+    for (uint32_t v : {0u, 0u, 900u, 800u}) PutU16(head, v); // bounding box
+    PutU16(head, 0);
+    PutU16(head, 8);
+    PutU16(head, 2);
+    PutU16(head, 0); // short loca offsets
+    PutU16(head, 0);
+    std::string hhea;
+    PutU32(hhea, 0x00010000);
+    PutU16(hhea, 800);
+    PutU16(hhea, static_cast<uint16_t>(-200));
+    PutU16(hhea, 0);
+    PutU16(hhea, 1000);
+    PutU16(hhea, 100);
+    PutU16(hhea, 100);
+    PutU16(hhea, 900);
+    PutU16(hhea, 1);
+    hhea.append(2 + 2 + 8 + 2, '\0');
+    PutU16(hhea, 2); // metrics of both glyphs
+    std::string hmtx;
+    for (int g = 0; g < 2; ++g) {
+        PutU16(hmtx, 1000);
+        PutU16(hmtx, 100);
+    }
+    // Glyph 1: the square (100,0)-(900,800), four on-curve points.
+    std::string glyf;
+    PutU16(glyf, 1);
+    for (uint32_t v : {100u, 0u, 900u, 800u}) PutU16(glyf, v);
+    PutU16(glyf, 3);
+    PutU16(glyf, 0);
+    glyf.append(4, '\x01');
+    for (int v : {100, 800, 0, -800}) PutU16(glyf, static_cast<uint16_t>(v));
+    for (int v : {0, 0, 800, 0}) PutU16(glyf, static_cast<uint16_t>(v));
+    glyf.append(glyf.size() % 4 ? 4 - glyf.size() % 4 : 0, '\0');
+    std::string loca;
+    for (uint32_t v : {0u, 0u, static_cast<uint32_t>(glyf.size() / 2)}) PutU16(loca, v);
+    std::string cmap;
+    PutU16(cmap, 0);
+    PutU16(cmap, 1);
+    PutU16(cmap, 3);
+    PutU16(cmap, 0); // symbol
+    PutU32(cmap, 12);
+    PutU16(cmap, 4);
+    PutU16(cmap, 0); // the length, set below
+    PutU16(cmap, 0);
+    for (uint32_t v : {4u, 4u, 1u, 0u}) PutU16(cmap, v);
+    for (uint32_t v : {0xF0FFu, 0xFFFFu, 0u, 0xF020u, 0xFFFFu}) PutU16(cmap, v);
+    PutU16(cmap, 0); // first segment: no delta, its glyphs from the array below
+    PutU16(cmap, 1);
+    PutU16(cmap, 4); // the array starts right after the two range offsets
+    PutU16(cmap, 0);
+    for (int code = 0xF020; code <= 0xF0FF; ++code) PutU16(cmap, 1);
+    cmap.replace(14, 2,
+                 std::string{static_cast<char>((cmap.size() - 12) >> 8),
+                             static_cast<char>((cmap.size() - 12) & 0xFF)});
+    Os2 os2;
+    os2.firstChar = 0xF020;
+    os2.lastChar = 0xF0FF;
+    os2.winAscent = 800;
+    os2.winDescent = 200;
+    std::string post;
+    PutU32(post, 0x00030000);
+    post.append(28, '\0');
+    return TrueTypeBuilder()
+        .Table("OS/2", Os2Table(os2))
+        .Table("cmap", cmap)
+        .Table("glyf", glyf)
+        .Table("head", head)
+        .Table("hhea", hhea)
+        .Table("hmtx", hmtx)
+        .Table("loca", loca)
+        .Table("maxp", MaxpTable(2, 4, 1))
+        .Table("name", NameTable(EnglishNames(family, "Regular", family, family)))
+        .Table("post", post)
+        .Build();
+}
+
+std::string PfbFromPfa(const std::string& pfa) {
+    size_t eexec = pfa.find("eexec");
+    if (eexec == std::string::npos) return {};
+    size_t clear = eexec + 5;
+    while (clear < pfa.size() && (pfa[clear] == '\r' || pfa[clear] == '\n')) ++clear;
+    // The encrypted part runs up to the trailer of zeros, in hex or (.t1 files) already binary.
+    size_t trailer = pfa.find(std::string(64, '0'), clear);
+    if (trailer == std::string::npos) trailer = pfa.size();
+    auto hexValue = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    };
+    bool hex = trailer - clear >= 4;
+    for (size_t i = clear; hex && i < clear + 4; ++i) hex = hexValue(pfa[i]) >= 0;
+    std::string binary;
+    if (hex) {
+        int nibble = -1;
+        for (size_t i = clear; i < trailer; ++i) {
+            const int v = hexValue(pfa[i]);
+            if (v < 0) continue;
+            if (nibble < 0) {
+                nibble = v;
+            } else {
+                binary += static_cast<char>(nibble << 4 | v);
+                nibble = -1;
+            }
+        }
+    } else {
+        binary = pfa.substr(clear, trailer - clear);
+    }
+    auto segment = [](uint8_t type, const std::string& data) {
+        std::string out = {'\x80', static_cast<char>(type)};
+        PutLE32(out, static_cast<uint32_t>(data.size()));
+        return out + data;
+    };
+    return segment(1, pfa.substr(0, clear)) + segment(2, binary) + segment(1, pfa.substr(trailer)) +
+           "\x80\x03";
+}
+
 std::string PfmFile(const std::string& postscriptName, bool terminate) {
     std::string out(147, '\0');
     out[0] = 0x00;

@@ -74,6 +74,13 @@ private:
 std::string SimpleTrueType(const std::string& family, const std::string& style, const std::string& full,
                            const std::string& postscript);
 
+// A symbol font that draws: one square glyph at 0xF020-0xF0FF of a (3,0) cmap, glyph 0 empty.
+std::string SymbolTrueType(const std::string& family);
+
+// A .PFB file (binary segments) from the text of a .PFA (or .t1) file; empty when it holds no
+// "eexec" section.
+std::string PfbFromPfa(const std::string& pfa);
+
 // A .PFM file: a header of 147 zero bytes with dfDriverInfo at 139 pointing at the name that follows.
 // With terminate unset the name is written without its NUL (and nothing follows it).
 std::string PfmFile(const std::string& postscriptName, bool terminate = true);

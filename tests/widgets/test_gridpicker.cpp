@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -147,3 +150,33 @@ TEST_F(GridPicker, DisabledAndNumberedLooksPaint) {
 }
 
 } // namespace
+
+TEST_F(GridPicker, TheCurrentItemGetsAFocusRectangleAfterAnArrowKeyInEveryStyle) {
+    for (const char* styleName : {"Fusion", "Windows"}) {
+        std::unique_ptr<QStyle> style(QStyleFactory::create(QString::fromLatin1(styleName)));
+        ASSERT_NE(style, nullptr) << styleName;
+        Make(kGrid3d, 30);
+        grid->setStyle(style.get());
+        grid->show();
+        parent.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Right);
+        EXPECT_EQ(grid->CurrentItem(), 1);
+        // Dark dots along the top of the rectangle inside the current cell's mark.
+        auto dotsOnTop = [this] {
+            const QImage image = grid->grab().toImage();
+            const QRect r = grid->ItemRect(1).adjusted(3, 3, -4, -4);
+            const QColor text = grid->palette().color(QPalette::ButtonText);
+            int dots = 0;
+            for (int x = r.left(); x <= r.right(); ++x) dots += image.pixelColor(x, r.top()) == text;
+            return std::make_pair(dots, r.width());
+        };
+        const auto [focused, width] = dotsOnTop();
+        EXPECT_GE(focused, width / 4) << styleName; // one pixel in three is a dot
+        grid->clearFocus();
+        EXPECT_EQ(dotsOnTop().first, 0) << styleName;
+        delete grid;
+        grid = nullptr;
+    }
+}

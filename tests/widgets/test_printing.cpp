@@ -1,6 +1,7 @@
 // Printouts on a real QPrinter writing PDF files: the File menu's lists and the Font Properties
 // sheet's Print button, with the print dialog answered by the scripted UI port.
 #include "app/ui/LaterSteps.h"
+#include "app/ui/QtUiPort.h"
 #include "install/ui/WFontListPane.h"
 #include "printing/ui/WListPrinter.h"
 #include "properties/ui/WFontPropSheet.h"
@@ -11,11 +12,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -197,5 +202,116 @@ TEST_F(Printing, PropertySheetPrintsTheActivePage) {
     // Rows labelled from 32 on, by the number of columns that fit across.
     EXPECT_NE(table.find("Kelvra TYPESTOW : DejaVu Sans"), std::string::npos) << table;
     EXPECT_NE(table.find("\n32\n"), std::string::npos) << table;
-    EXPECT_NE(table.find("0     1     2"), std::string::npos) << table;
+    // The cells are as wide as the font's widest character allows, however wide that is.
+    EXPECT_TRUE(std::regex_search(table, std::regex("\n *0 +1 +2 +3 "))) << table;
+}
+
+TEST_F(Printing, ADestinationThatCannotStartSaysSoInAnErrorBox) {
+    AddFont(*app.m_permList, "Arial", FT_TRUETYPE);
+    Open();
+    struct Case {
+        const char* name;
+        platform::PrintChoice choice;
+        std::string named; // in the message
+    };
+    platform::PrintChoice missingFolder, noPrinter;
+    missingFolder.outputFile = dir.filePath(QStringLiteral("gone/sub/list.pdf")).toStdString();
+    noPrinter.printerName = "No Such Printer";
+    const Case cases[] = {
+        {"a PDF file in a missing folder", missingFolder, missingFolder.outputFile},
+        {"a printer the host does not have", noPrinter, "No Such Printer"},
+    };
+    for (const Case& c : cases) {
+        ui.boxes.clear();
+        ui.printAnswers.push_back(c.choice);
+        Print(ID_PRINT_ALL);
+        ASSERT_EQ(ui.boxes.size(), 1u) << c.name;
+        EXPECT_EQ(ui.boxes[0].caption, "Error") << c.name;
+        EXPECT_EQ(ui.boxes[0].Icon(), unsigned{platform::kMbIconError}) << c.name;
+        EXPECT_EQ(ui.boxes[0].Buttons(), unsigned{platform::kMbOk}) << c.name;
+        EXPECT_NE(ui.boxes[0].text.find("Could not start printing on \"" + c.named + "\""), std::string::npos)
+            << ui.boxes[0].text;
+    }
+    EXPECT_FALSE(std::filesystem::exists(missingFolder.outputFile));
+}
+
+namespace {
+
+// The program's own print dialog, on a host with or without a printer; the PDF file chooser answers
+// from a script (none queued: cancelled) and counts its calls.
+class HostPort : public QtUiPort {
+public:
+    explicit HostPort(bool printer) : m_bPrinter(printer) {}
+    std::deque<std::string> pdfAnswers;
+    int choosers = 0;
+
+protected:
+    bool HostHasPrinter() const override { return m_bPrinter; }
+    std::optional<platform::PrintChoice> ChoosePdfFile(platform::WindowHandle) override {
+        ++choosers;
+        if (pdfAnswers.empty()) return std::nullopt;
+        platform::PrintChoice choice;
+        choice.outputFile = pdfAnswers.front();
+        pdfAnswers.pop_front();
+        return choice;
+    }
+
+private:
+    bool m_bPrinter;
+};
+
+} // namespace
+
+TEST_F(Printing, WithoutAPrinterTheDialogAsksForAPdfFile) {
+    AddFont(*app.m_permList, "Arial", FT_TRUETYPE);
+    HostPort port(false);
+    const std::string pdf = dir.filePath(QStringLiteral("chosen.pdf")).toStdString();
+    port.pdfAnswers.push_back(pdf);
+    {
+        WListPrinter printer(nullptr, port);
+        EXPECT_EQ(printing::PrintFontList(printer, *app.m_permList, 1, IDS_PRINT_PERMANENT), 1);
+    }
+    EXPECT_EQ(port.choosers, 1);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    if (HavePdfToText()) EXPECT_NE(PdfText(pdf).find("Arial [TTF]"), std::string::npos);
+    // Cancelling the chooser prints nothing.
+    std::filesystem::remove(pdf);
+    WListPrinter printer(nullptr, port);
+    EXPECT_EQ(printing::PrintFontList(printer, *app.m_permList, 1, IDS_PRINT_PERMANENT), 0);
+    EXPECT_EQ(port.choosers, 2);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+}
+
+TEST_F(Printing, ThePrintDialogOffersSaveAsPdfAndHidesPrintToFile) {
+    AddFont(*app.m_permList, "Arial", FT_TRUETYPE);
+    HostPort port(true);
+    const std::string pdf = dir.filePath(QStringLiteral("from-dialog.pdf")).toStdString();
+    port.pdfAnswers.push_back(pdf);
+    bool seen = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog || seen) return;
+        seen = true;
+        EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
+        auto* pdfButton = dialog->findChild<QPushButton*>(QStringLiteral("savePdfButton"));
+        if (!pdfButton) {
+            ADD_FAILURE() << "no Save as PDF button";
+            dialog->reject();
+            return;
+        }
+        EXPECT_EQ(pdfButton->text(), QStringLiteral("Save as &PDF..."));
+        pdfButton->click();
+    });
+    timer.start(20);
+    int result = -1;
+    {
+        WListPrinter printer(nullptr, port);
+        result = printing::PrintFontList(printer, *app.m_permList, 1, IDS_PRINT_PERMANENT);
+    }
+    timer.stop();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(port.choosers, 1);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(std::filesystem::exists(pdf));
 }

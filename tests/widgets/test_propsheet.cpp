@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
@@ -226,6 +227,23 @@ TEST_F(PropSheet, SamplePageSizes) {
     EXPECT_EQ(page->PointSize(), 12);
     sizes->setEditText(QStringLiteral("13"));
     EXPECT_EQ(page->PointSize(), 12);
+    // Typed key by key: no completion turns a partial number into a listed size.
+    struct Typed {
+        const char* keys;
+        int size; // the size afterwards, from 18 (each keystroke is a text of its own: "100" passes "10")
+    };
+    const Typed typed[] = {{"13", 18}, {"7", 18}, {"1", 18}, {"12", 12}, {"72", 72}, {"8", 8}};
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    sizes->setFocus();
+    for (const Typed& t : typed) {
+        sizes->setCurrentIndex(kDefaultSizeIndex);
+        ASSERT_EQ(page->PointSize(), 18);
+        sizes->lineEdit()->selectAll();
+        QTest::keyClicks(sizes->lineEdit(), QString::fromLatin1(t.keys));
+        EXPECT_EQ(sizes->currentText(), QString::fromLatin1(t.keys)) << t.keys;
+        EXPECT_EQ(page->PointSize(), t.size) << t.keys;
+    }
     sizes->setCurrentIndex(14);
     EXPECT_EQ(page->PointSize(), 72);
     Show(sheet, 0);
@@ -356,3 +374,25 @@ TEST_F(PropSheet, PropertiesFromASourcePaneOpensAModelessSheetOnItsFont) {
 }
 
 } // namespace
+
+TEST_F(PropSheet, ALongFontNameWrapsOnTheTwoLinesOfItsField) {
+    const std::string name = "Extraordinarily Long Family Name Condensed Bold";
+    ASSERT_EQ(name.size(), 47u);
+    FontItem* f = AddFont(*app.m_sourceList, name, FT_OTHER, "C:\\SRC\\LONG.TTF");
+    ui.Answer(platform::kIdIgnore);
+    WFontPropSheet* sheet = OpenSheet(f);
+    ASSERT_NE(sheet, nullptr);
+    for (int page = 0; page < 3; ++page) {
+        Show(sheet, page);
+        auto* field = qobject_cast<QLabel*>(sheet->GetPage(page)->GetDlgItem(IDC_PROP_FONT_NAME));
+        ASSERT_NE(field, nullptr) << page;
+        EXPECT_EQ(field->text(), QString::fromStdString(name)) << page;
+        EXPECT_TRUE(field->wordWrap()) << page;
+        // Wider than the field on one line; on two it fits its height.
+        const QFontMetrics metrics(field->font());
+        EXPECT_GT(metrics.horizontalAdvance(field->text()), field->width()) << page;
+        const int wrapped = field->heightForWidth(field->width());
+        EXPECT_GE(wrapped, 2 * metrics.height()) << page;
+        EXPECT_LE(wrapped, field->height() + 1) << page;
+    }
+}
