@@ -148,8 +148,11 @@ bool CreateImage(const std::string& rootIn, const ImageOptions& options, std::st
     ini.Set("Drives", "C", std::string("fixed:drives/c"));
     ini.Set("Drives", "D", std::string("cdrom:drives/d"));
     if (!options.homeDrive.empty()) ini.Set("Drives", "H", "fixed:" + options.homeDrive);
+    if (options.hostRootDrive) ini.Set("Drives", std::string(1, kHostRootDrive), std::string("fixed:/"));
     ini.Set("Services", "ATM", std::string("1"));
     ini.Set("Services", "ProgramManager", std::string(nt ? "1" : "0"));
+    ini.Set("Host", "FontBridge", std::string(options.hostDesktop ? "1" : "0"));
+    ini.Set("Host", "DesktopLaunchers", std::string(options.hostDesktop ? "1" : "0"));
 
     RegistryText reg;
     reg.Set("SOFTWARE\\Kelvra\\Pictavo\\6.0", RegValue{"ConfigDir", kRegSz, "C:\\KELVRA\\", 0});

@@ -74,7 +74,14 @@ struct ImageOptions {
     bool nt = false;
     // Host folder mapped as drive H:, empty for none.
     std::string homeDrive;
+    // Drive Z: on the host's root folder, so that every host folder has a Windows path.
+    bool hostRootDrive = false;
+    // [Host] FontBridge and DesktopLaunchers: the image's fonts and group icons reach the host's
+    // desktop. Off for throw-away images, so that they never touch the user's fonts or desktop.
+    bool hostDesktop = false;
 };
+// The host's root folder as a drive.
+constexpr char kHostRootDrive = 'Z';
 // Creates an image with drives, folders, registry and the configuration files; sample fonts are
 // added by the set-up script. Fails when the folder already holds an image.
 bool CreateImage(const std::string& root, const ImageOptions& options, std::string* error = nullptr);
