@@ -349,12 +349,7 @@ std::string ConfigText(const std::string& sessionRoot) {
 }
 
 bool Enabled() {
-    const Image& img = CurrentImage();
-    if (!img.IsValid()) return false;
-    auto bytes = host::ReadFile(img.SystemIniPath());
-    if (!bytes) return false;
-    auto v = ProfileText(*bytes).Get("Host", "FontBridge");
-    return v && profile::ParseProfileInt(*v, 0) != 0;
+    return CurrentImage().IsValid() && CurrentImage().HostFlag("FontBridge");
 }
 
 bool SetEnabled(bool on) {
@@ -362,11 +357,7 @@ bool SetEnabled(bool on) {
     if (!img.IsValid()) return false;
     {
         ImageLock lock;
-        auto bytes = host::ReadFile(img.SystemIniPath());
-        if (!bytes) return false;
-        ProfileText ini(*bytes);
-        ini.Set("Host", "FontBridge", std::string(on ? "1" : "0"));
-        if (!host::WriteFileAtomic(img.SystemIniPath(), ini.Bytes())) return false;
+        if (!img.SetHostFlag("FontBridge", on)) return false;
     }
     if (on)
         Refresh();

@@ -78,19 +78,39 @@ const DriveInfo* Image::Drive(char letter) const {
     return nullptr;
 }
 
-bool Image::ServiceFlag(const std::string& name) const {
-    auto bytes = host::ReadFile(SystemIniPath());
+namespace {
+
+bool ReadFlag(const std::string& iniPath, const char* section, const std::string& name) {
+    auto bytes = host::ReadFile(iniPath);
     if (!bytes) return false;
-    auto v = ProfileText(*bytes).Get("Services", name);
+    auto v = ProfileText(*bytes).Get(section, name);
     return v && profile::ParseProfileInt(*v, 0) != 0;
 }
 
-bool Image::SetServiceFlag(const std::string& name, bool on) const {
-    auto bytes = host::ReadFile(SystemIniPath());
+bool WriteFlag(const std::string& iniPath, const char* section, const std::string& name, bool on) {
+    auto bytes = host::ReadFile(iniPath);
     if (!bytes) return false;
     ProfileText ini(*bytes);
-    ini.Set("Services", name, std::string(on ? "1" : "0"));
-    return host::WriteFileAtomic(SystemIniPath(), ini.Bytes());
+    ini.Set(section, name, std::string(on ? "1" : "0"));
+    return host::WriteFileAtomic(iniPath, ini.Bytes());
+}
+
+} // namespace
+
+bool Image::ServiceFlag(const std::string& name) const {
+    return ReadFlag(SystemIniPath(), "Services", name);
+}
+
+bool Image::SetServiceFlag(const std::string& name, bool on) const {
+    return WriteFlag(SystemIniPath(), "Services", name, on);
+}
+
+bool Image::HostFlag(const std::string& name) const {
+    return ReadFlag(SystemIniPath(), "Host", name);
+}
+
+bool Image::SetHostFlag(const std::string& name, bool on) const {
+    return WriteFlag(SystemIniPath(), "Host", name, on);
 }
 
 const Image& CurrentImage() {

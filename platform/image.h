@@ -54,6 +54,9 @@ public:
     // program (typestow-system) may flip them while this one runs.
     bool ServiceFlag(const std::string& name) const;
     bool SetServiceFlag(const std::string& name, bool on) const;
+    // The image's connection to the host's desktop, system.ini [Host], read afresh likewise.
+    bool HostFlag(const std::string& name) const;
+    bool SetHostFlag(const std::string& name, bool on) const;
 
 private:
     std::string m_root;

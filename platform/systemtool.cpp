@@ -222,6 +222,8 @@ int RunProgram(const std::string& root, const std::string& commandLine) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
+int OpenFile(const std::string& root, const std::string& path);
+
 int Open(const std::string& root, const std::vector<std::string>& args) {
     if (args.size() != 2) return Usage();
     const std::string& path = args[1];
@@ -239,6 +241,18 @@ int Open(const std::string& root, const std::vector<std::string>& args) {
         }
         return Error("no Program Manager group " + title);
     }
+    // A host path (a shortcut or group file a file manager hands over) is opened through the drive
+    // that holds it.
+    std::string windowsPath = path;
+    if (!HasDriveLetter(path) && !path.empty() && path[0] == '/') {
+        auto mapped = WindowsPathOf(AnsiToUtf8(path));
+        if (!mapped) return Error(path + " lies on no drive of the image");
+        windowsPath = *mapped;
+    }
+    return OpenFile(root, windowsPath);
+}
+
+int OpenFile(const std::string& root, const std::string& path) {
     const std::string ext = ExtensionOf(path);
     if (EqualNoCase(ext, "LNK")) {
         auto link = ReadShellLink(path);
