@@ -136,6 +136,14 @@ std::string ImageRootFromEnvironment() {
     return base + "/typestow/system";
 }
 
+ImageOptions DefaultImageOptions() {
+    ImageOptions options;
+    if (const char* home = std::getenv("HOME"); home && *home) options.homeDrive = home;
+    options.hostRootDrive = true;
+    options.hostDesktop = true;
+    return options;
+}
+
 bool CreateImage(const std::string& rootIn, const ImageOptions& options, std::string* error) {
     auto fail = [error](const std::string& why) {
         if (error) *error = why;

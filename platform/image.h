@@ -85,6 +85,8 @@ struct ImageOptions {
 };
 // The host's root folder as a drive.
 constexpr char kHostRootDrive = 'Z';
+// The user's own image: H: on the home folder, Z: on the host's root folder, connected to the desktop.
+ImageOptions DefaultImageOptions();
 // Creates an image with drives, folders, registry and the configuration files; sample fonts are
 // added by the set-up script. Fails when the folder already holds an image.
 bool CreateImage(const std::string& root, const ImageOptions& options, std::string* error = nullptr);

@@ -71,8 +71,7 @@ std::string FormatValue(const RegValue& v) {
 }
 
 int Init(const std::string& root, const std::vector<std::string>& args, bool defaultImage) {
-    ImageOptions options;
-    options.hostRootDrive = true;
+    ImageOptions options = DefaultImageOptions();
     options.hostDesktop = defaultImage;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--nt")
@@ -82,7 +81,6 @@ int Init(const std::string& root, const std::vector<std::string>& args, bool def
         else
             return Usage();
     }
-    if (const char* home = std::getenv("HOME"); home && *home) options.homeDrive = home;
     std::string error;
     if (!CreateImage(root, options, &error)) return Error(error);
     std::printf("created %s image in %s\n", options.nt ? "Windows NT" : "Windows 95", root.c_str());

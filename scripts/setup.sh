@@ -9,7 +9,7 @@ packages=(
   xvfb xauth imagemagick
   fontforge-nox fonts-urw-base35 fonts-liberation fonts-dejavu-core fonts-dejavu-extra fonts-noto-core fontconfig
   liblnk-utils poppler-utils
-  libfontconfig-dev desktop-file-utils appstream
+  libfontconfig-dev desktop-file-utils appstream shared-mime-info file
 )
 [ "${TYPESTOW_EXTRA_PACKAGES:-}" ] && read -r -a extra <<<"$TYPESTOW_EXTRA_PACKAGES" && packages+=("${extra[@]}")
 
