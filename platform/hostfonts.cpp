@@ -374,6 +374,8 @@ Change Refresh() {
     const Wanted wanted = WantedLinks();
     std::vector<std::string> changed;
     Sync(folders.permanent, DataHome() + "/fonts", wanted.permanent, change, changed);
+    // A runtime folder made here (no login session provided one) is private, as the real one is.
+    if (!wanted.session.empty() && !host::IsDirectory(RuntimeDir())) ::mkdir(RuntimeDir().c_str(), 0700);
     Sync(folders.session, SessionRoot(), wanted.session, change, changed);
     if (!wanted.session.empty()) WriteConfig(folders, change);
     Rescan(changed);
