@@ -233,6 +233,10 @@ TEST_F(FontBridge, TurnedOffWithdrawsEveryLinkAndTouchesNothingMore) {
 // not, unless asked; every image made by "init" has Z: on the host's root folder.
 TEST(SystemToolInit, HostConnectionOfNewImages) {
     TempDir dir;
+    // Nothing here should reach the host's folders; if it did, it would reach these.
+    ScopedEnv env;
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME"})
+        env.Set(name, dir.Path() + "/xdg");
     const struct {
         const char* name;
         bool defaultImage;
@@ -258,5 +262,24 @@ TEST(SystemToolInit, HostConnectionOfNewImages) {
         EXPECT_EQ(HostPath("Z:\\usr\\SHARE"), "/usr/share");
         EXPECT_EQ(WindowsPathOf("/usr/share/fonts"), "Z:\\usr\\share\\fonts");
         EXPECT_EQ(WindowsPathOf(root + "/drives/c/WINDOWS"), "C:\\WINDOWS") << "the image's own drive wins";
+    }
+}
+
+// "open" takes a host path through the drive that holds it, as a file manager hands one over.
+TEST(SystemToolOpen, HostPathsGoThroughTheirDrive) {
+    TestImage image;
+    image.WriteFile("C:\\WINDOWS\\Desktop\\Junk.LNK", "not a shortcut");
+    const struct {
+        std::string path;
+        const char* message;
+    } cases[] = {
+        {image.Host("C:\\WINDOWS\\Desktop\\Junk.LNK"), "not a shortcut: C:\\WINDOWS\\Desktop\\Junk.LNK"},
+        {"/elsewhere/Group.FGP", "/elsewhere/Group.FGP lies on no drive of the image"},
+        {image.Host("C:\\WINDOWS") + "/Missing.FGP", "file not found: C:\\WINDOWS\\Missing.FGP"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunSystemTool(image.Root(), {"open", c.path}), 1) << c.path;
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.message), std::string::npos) << c.path;
     }
 }
