@@ -11,6 +11,7 @@
 #include "properties/InfoLines.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -45,6 +46,12 @@ int InfoFontCommand(const std::string& root, const std::vector<std::string>& arg
 
     FontItem item;
     item.m_strFilePath = ansi;
+    // A host file is named by its Windows path when an image holds it (Z: holds every host file).
+    if (!windowsPath && platform::OpenImage(root)) {
+        std::error_code ec;
+        const std::string host = std::filesystem::absolute(given, ec).lexically_normal().string();
+        if (auto mapped = platform::WindowsPathOf(host)) item.m_strFilePath = *mapped;
+    }
     if (ext == "ttf") {
         item.m_nType = FT_TRUETYPE;
         ReadTrueTypeInfo(item, FileSource(*file));

@@ -6,6 +6,7 @@
 #include "platform/text.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -31,12 +32,18 @@ int InfoScanCommand(const std::vector<std::string>& args) {
     const std::string& given = args[1];
     std::string folder = platform::Utf8ToAnsi(given);
     if (!platform::HasDriveLetter(folder)) {
-        // A host folder is scanned through the drive of the image it lies on.
-        std::string host = given;
+        // A host folder is scanned through the drive of the image it lies on: the image's own drives
+        // first, else Z:, the host's root folder.
+        std::error_code ec;
+        std::string host = std::filesystem::absolute(given, ec).lexically_normal().string();
         while (host.size() > 1 && host.back() == '/') host.pop_back();
         auto windowsPath = platform::WindowsPathOf(host);
         if (!windowsPath) {
-            std::fprintf(stderr, "typestow-info: %s lies on no drive of the image\n", given.c_str());
+            std::fprintf(
+                stderr,
+                "typestow-info: %s lies on no drive of the image (an image made by \"typestow-system "
+                "init\" has Z: on /)\n",
+                given.c_str());
             return 1;
         }
         folder = *windowsPath;

@@ -4,12 +4,15 @@
 #include "groups/GroupFile.h"
 #include "groups/GroupPane.h"
 #include "platform/curdir.h"
+#include "platform/desktopentry.h"
 #include "platform/files.h"
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/shelllink.h"
 #include "platform/text.h"
 #include "resources/strings.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -56,6 +59,21 @@ int MakeGroupShortcut(int mode, const FontGroup& group, const std::string& folde
     return platform::WriteShellLink(GroupShortcutPath(group, folder), link) ? 1 : 0;
 }
 
+std::string WriteGroupLauncher(const FontGroup& group, const std::string& target,
+                               const std::string& hostFolder) {
+    const std::string name = platform::AnsiToUtf8(group.m_strName);
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") return {};
+    if (!platform::HostPath(target)) return {};
+    platform::desktop::Launcher launcher;
+    launcher.name = name;
+    launcher.comment = "Installs the font group " + name;
+    launcher.argv = {platform::desktop::SystemToolPath(), "--root", platform::CurrentImage().Root(), "open",
+                     platform::AnsiToUtf8(target)};
+    launcher.icon = "typestow";
+    const std::string path = hostFolder + "/" + name + ".desktop";
+    return platform::desktop::WriteLauncher(path, launcher) ? path : std::string();
+}
+
 int ChooseProgramManagerGroup(const std::vector<platform::progman::Group>& groups, const std::string& title) {
     for (size_t i = 0; i < groups.size(); ++i)
         if (groups[i].title == title) return static_cast<int>(i);
@@ -90,6 +108,11 @@ int PlaceGroupIcon(const GroupJob& job, const std::string& name, const std::stri
     if (!group) return 0;
     const int ok = platform::CurrentImage().IsNT() ? DropOnProgramManager(job.m_nMode, *group)
                                                    : MakeGroupShortcut(job.m_nMode, *group, folder);
+    // The image's desktop is seen by nobody: the host's desktop gets a launcher of the same icon.
+    if (ok && folder.empty() && !platform::CurrentImage().IsNT() && platform::desktop::LaunchersEnabled() &&
+        WriteGroupLauncher(*group, GroupShortcutPath(*group), platform::desktop::UserDesktopFolder()).empty())
+        std::fprintf(stderr, "typestow: cannot put a launcher of the group on the desktop (%s)\n",
+                     platform::desktop::UserDesktopFolder().c_str());
     if (!ok)
         app.Ui().MessageBox(app.Ui().ActiveWindow(), LoadString(IDS_GROUP_ICON_FAILED),
                             LoadString(IDS_CAPTION_ERROR), platform::kMbOk | platform::kMbIconError);
@@ -107,6 +130,14 @@ std::string GroupShellDragFile(const FontGroup& group) {
     job.m_nMode = 3;
     if (!PlaceGroupIcon(job, group.m_strName, folder)) return {};
     return path;
+}
+
+std::string GroupShellDragLauncher(const FontGroup& group, const std::string& dragFile) {
+    const platform::Image& image = platform::CurrentImage();
+    const std::string temp = image.TempDir().empty() ? image.SystemDir() : image.TempDir();
+    const std::optional<std::string> folder = platform::HostPath(WithoutTrailingBackslash(temp));
+    if (!folder || dragFile.empty()) return {};
+    return WriteGroupLauncher(group, dragFile, *folder);
 }
 
 int DropGroupFileOnProgramManager(size_t groupIndex, DropPoint point, const FontGroup& group) {

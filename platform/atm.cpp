@@ -9,6 +9,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <map>
+#include <unistd.h>
 #include <vector>
 
 namespace platform::atm {
@@ -180,6 +181,16 @@ const char* ServiceStateText(ServiceState state) {
 bool InstallLibrary(const std::string& systemFolderHost) {
     std::string source;
     if (const char* env = std::getenv("TYPESTOW_ATM32T"); env && *env) source = env;
+    // An installed copy keeps the library beside its programs.
+    if (source.empty()) {
+        char self[4096];
+        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+        if (n > 0) {
+            std::string beside(self, static_cast<size_t>(n));
+            beside = beside.substr(0, beside.rfind('/') + 1) + kAtmLibraryFile;
+            if (host::Exists(beside)) source = beside;
+        }
+    }
 #ifdef TYPESTOW_ATM32T_LIBRARY
     if (source.empty()) source = TYPESTOW_ATM32T_LIBRARY;
 #endif

@@ -1,5 +1,6 @@
 #include "platform/broadcast.h"
 
+#include "platform/hostfonts.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
 #include "platform/lock.h"
@@ -38,6 +39,8 @@ void Bump() {
     ImageLock lock;
     EnsureSession();
     SetFontChangeSequence(FontChangeSequence() + 1);
+    // One batch, one notice: the host's programs see the batch's fonts from here on.
+    hostfonts::Refresh();
 }
 
 } // namespace

@@ -792,6 +792,14 @@ std::vector<std::string> FontTableListing() {
     return lines;
 }
 
+// For the host font bridge: the files a fresh session would load, without touching the table.
+std::vector<std::string> BootTimeTrueTypeFiles() {
+    std::vector<std::string> out;
+    if (!CurrentImage().IsValid()) return out;
+    for (const auto& e : BootEntries()) out.push_back(e.path);
+    return out;
+}
+
 void ClearFontFactsCache() {
     FactsCache().clear();
     Snapshot& s = TheSnapshot();

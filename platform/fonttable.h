@@ -72,6 +72,10 @@ std::vector<ActiveFace> FacesOfFontFile(const std::string& path);
 // the caller holds the ImageLock.
 void LoadBootTimeTrueTypeFonts();
 
+// The files LoadBootTimeTrueTypeFonts would put in a fresh table (canonical Windows paths), read
+// without changing the table: the permanent installs.
+std::vector<std::string> BootTimeTrueTypeFiles();
+
 // The registry's Fonts key of the image's platform (below HKEY_LOCAL_MACHINE).
 std::string FontsRegistryKey();
 // The Fonts folder of the image's platform: Windows folder + "\Fonts" on Windows 95, + "\SYSTEM" on NT.

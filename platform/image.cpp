@@ -78,19 +78,39 @@ const DriveInfo* Image::Drive(char letter) const {
     return nullptr;
 }
 
-bool Image::ServiceFlag(const std::string& name) const {
-    auto bytes = host::ReadFile(SystemIniPath());
+namespace {
+
+bool ReadFlag(const std::string& iniPath, const char* section, const std::string& name) {
+    auto bytes = host::ReadFile(iniPath);
     if (!bytes) return false;
-    auto v = ProfileText(*bytes).Get("Services", name);
+    auto v = ProfileText(*bytes).Get(section, name);
     return v && profile::ParseProfileInt(*v, 0) != 0;
 }
 
-bool Image::SetServiceFlag(const std::string& name, bool on) const {
-    auto bytes = host::ReadFile(SystemIniPath());
+bool WriteFlag(const std::string& iniPath, const char* section, const std::string& name, bool on) {
+    auto bytes = host::ReadFile(iniPath);
     if (!bytes) return false;
     ProfileText ini(*bytes);
-    ini.Set("Services", name, std::string(on ? "1" : "0"));
-    return host::WriteFileAtomic(SystemIniPath(), ini.Bytes());
+    ini.Set(section, name, std::string(on ? "1" : "0"));
+    return host::WriteFileAtomic(iniPath, ini.Bytes());
+}
+
+} // namespace
+
+bool Image::ServiceFlag(const std::string& name) const {
+    return ReadFlag(SystemIniPath(), "Services", name);
+}
+
+bool Image::SetServiceFlag(const std::string& name, bool on) const {
+    return WriteFlag(SystemIniPath(), "Services", name, on);
+}
+
+bool Image::HostFlag(const std::string& name) const {
+    return ReadFlag(SystemIniPath(), "Host", name);
+}
+
+bool Image::SetHostFlag(const std::string& name, bool on) const {
+    return WriteFlag(SystemIniPath(), "Host", name, on);
 }
 
 const Image& CurrentImage() {
@@ -114,6 +134,14 @@ std::string ImageRootFromEnvironment() {
     else
         base = "/tmp";
     return base + "/typestow/system";
+}
+
+ImageOptions DefaultImageOptions() {
+    ImageOptions options;
+    if (const char* home = std::getenv("HOME"); home && *home) options.homeDrive = home;
+    options.hostRootDrive = true;
+    options.hostDesktop = true;
+    return options;
 }
 
 bool CreateImage(const std::string& rootIn, const ImageOptions& options, std::string* error) {
@@ -148,8 +176,11 @@ bool CreateImage(const std::string& rootIn, const ImageOptions& options, std::st
     ini.Set("Drives", "C", std::string("fixed:drives/c"));
     ini.Set("Drives", "D", std::string("cdrom:drives/d"));
     if (!options.homeDrive.empty()) ini.Set("Drives", "H", "fixed:" + options.homeDrive);
+    if (options.hostRootDrive) ini.Set("Drives", std::string(1, kHostRootDrive), std::string("fixed:/"));
     ini.Set("Services", "ATM", std::string("1"));
     ini.Set("Services", "ProgramManager", std::string(nt ? "1" : "0"));
+    ini.Set("Host", "FontBridge", std::string(options.hostDesktop ? "1" : "0"));
+    ini.Set("Host", "DesktopLaunchers", std::string(options.hostDesktop ? "1" : "0"));
 
     RegistryText reg;
     reg.Set("SOFTWARE\\Kelvra\\Pictavo\\6.0", RegValue{"ConfigDir", kRegSz, "C:\\KELVRA\\", 0});

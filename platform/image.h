@@ -54,6 +54,9 @@ public:
     // program (typestow-system) may flip them while this one runs.
     bool ServiceFlag(const std::string& name) const;
     bool SetServiceFlag(const std::string& name, bool on) const;
+    // The image's connection to the host's desktop, system.ini [Host], read afresh likewise.
+    bool HostFlag(const std::string& name) const;
+    bool SetHostFlag(const std::string& name, bool on) const;
 
 private:
     std::string m_root;
@@ -74,7 +77,16 @@ struct ImageOptions {
     bool nt = false;
     // Host folder mapped as drive H:, empty for none.
     std::string homeDrive;
+    // Drive Z: on the host's root folder, so that every host folder has a Windows path.
+    bool hostRootDrive = false;
+    // [Host] FontBridge and DesktopLaunchers: the image's fonts and group icons reach the host's
+    // desktop. Off for throw-away images, so that they never touch the user's fonts or desktop.
+    bool hostDesktop = false;
 };
+// The host's root folder as a drive.
+constexpr char kHostRootDrive = 'Z';
+// The user's own image: H: on the home folder, Z: on the host's root folder, connected to the desktop.
+ImageOptions DefaultImageOptions();
 // Creates an image with drives, folders, registry and the configuration files; sample fonts are
 // added by the set-up script. Fails when the folder already holds an image.
 bool CreateImage(const std::string& root, const ImageOptions& options, std::string* error = nullptr);

@@ -118,13 +118,15 @@ std::optional<std::string> HostPath(const std::string& windowsPath) {
         i = j + 1;
         if (part.empty()) continue;
         std::string utf8 = AnsiToUtf8(part);
-        if (exists && !HostExists(host + "/" + utf8)) {
+        // A drive on the host's root folder ends in the separator already.
+        const std::string sep = host.back() == '/' ? "" : "/";
+        if (exists && !HostExists(host + sep + utf8)) {
             if (auto match = FindNoCase(host, part))
                 utf8 = *match;
             else
                 exists = false;
         }
-        host += "/" + utf8;
+        host += sep + utf8;
     }
     return host;
 }

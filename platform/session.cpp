@@ -2,6 +2,7 @@
 
 #include "platform/broadcast.h"
 #include "platform/fonttable.h"
+#include "platform/hostfonts.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
 #include "platform/lock.h"
@@ -29,6 +30,8 @@ bool StartFresh() {
     // What Windows loads at boot: the registered TrueType fonts and the Type 1 fonts of ATM.INI.
     LoadBootTimeTrueTypeFonts();
     LoadBootTimeType1Fonts();
+    // The host's programs lose the fonts of the session that ended.
+    hostfonts::Refresh();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/atm.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
+#include "platform/hostfonts.h"
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -33,7 +34,8 @@ int Error(const std::string& msg) {
 int Usage() {
     std::string text =
         "usage: typestow-system [--root DIR] COMMAND\n"
-        "  init [--nt]                      create a system image\n"
+        "  init [--nt] [--bridge]           create a system image (--bridge: with --root, connect it\n"
+        "                                   to the desktop as the default image is)\n"
         "  status                           platform, drives, session, services\n"
         "  restart                          end the running session (as a reboot would)\n"
         "  fonts [add|remove PATH]          the session's active fonts; add or remove a font resource\n"
@@ -44,7 +46,8 @@ int Usage() {
         "  profile get FILE SECTION KEY     read a profile key\n"
         "  profile set FILE SECTION KEY [VALUE]  write a key; no VALUE deletes it\n"
         "  open PATH                        open a .LNK or .FGP file, or progman:GROUP:INDEX\n"
-        "  progman                          list Program Manager's groups and items\n";
+        "  progman                          list Program Manager's groups and items\n"
+        "  bridge [status|on|off]           the font bridge: the image's fonts seen by the host's programs\n";
     std::fputs(text.c_str(), stderr);
     return 2;
 }
@@ -67,15 +70,17 @@ std::string FormatValue(const RegValue& v) {
     return v.data;
 }
 
-int Init(const std::string& root, const std::vector<std::string>& args) {
-    ImageOptions options;
+int Init(const std::string& root, const std::vector<std::string>& args, bool defaultImage) {
+    ImageOptions options = DefaultImageOptions();
+    options.hostDesktop = defaultImage;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--nt")
             options.nt = true;
+        else if (args[i] == "--bridge")
+            options.hostDesktop = true;
         else
             return Usage();
     }
-    if (const char* home = std::getenv("HOME"); home && *home) options.homeDrive = home;
     std::string error;
     if (!CreateImage(root, options, &error)) return Error(error);
     std::printf("created %s image in %s\n", options.nt ? "Windows NT" : "Windows 95", root.c_str());
@@ -95,6 +100,20 @@ int Status() {
     Print("Boot id: " + HostBootId());
     Print("Session: " + (SessionBootId().empty() ? std::string("none") : SessionBootId()));
     Print(std::string("Type 1 service: ") + atm::ServiceStateText(atm::QueryServiceState()));
+    Print(std::string("Font bridge: ") + (hostfonts::Enabled() ? "on" : "off"));
+    return 0;
+}
+
+int Bridge(const std::vector<std::string>& args) {
+    const std::string verb = args.size() > 1 ? args[1] : "status";
+    if (args.size() > 2) return Usage();
+    if (verb == "on" || verb == "off") {
+        if (!hostfonts::SetEnabled(verb == "on"))
+            return Error("cannot write " + CurrentImage().SystemIniPath());
+    } else if (verb != "status") {
+        return Usage();
+    }
+    for (const auto& line : hostfonts::StatusLines()) std::puts(line.c_str());
     return 0;
 }
 
@@ -204,6 +223,8 @@ int RunProgram(const std::string& root, const std::string& commandLine) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
+int OpenFile(const std::string& root, const std::string& path);
+
 int Open(const std::string& root, const std::vector<std::string>& args) {
     if (args.size() != 2) return Usage();
     const std::string& path = args[1];
@@ -221,6 +242,18 @@ int Open(const std::string& root, const std::vector<std::string>& args) {
         }
         return Error("no Program Manager group " + title);
     }
+    // A host path (a shortcut or group file a file manager hands over) is opened through the drive
+    // that holds it.
+    std::string windowsPath = path;
+    if (!HasDriveLetter(path) && !path.empty() && path[0] == '/') {
+        auto mapped = WindowsPathOf(AnsiToUtf8(path));
+        if (!mapped) return Error(path + " lies on no drive of the image");
+        windowsPath = *mapped;
+    }
+    return OpenFile(root, windowsPath);
+}
+
+int OpenFile(const std::string& root, const std::string& path) {
     const std::string ext = ExtensionOf(path);
     if (EqualNoCase(ext, "LNK")) {
         if (!FileExists(path)) return Error("file not found: " + path);
@@ -238,9 +271,9 @@ int Open(const std::string& root, const std::vector<std::string>& args) {
 
 } // namespace
 
-int RunSystemTool(const std::string& root, const std::vector<std::string>& args) {
+int RunSystemTool(const std::string& root, const std::vector<std::string>& args, bool defaultImage) {
     if (args.empty()) return Usage();
-    if (args[0] == "init") return Init(root, args);
+    if (args[0] == "init") return Init(root, args, defaultImage);
     if (!OpenImage(root)) return Error("no system image in " + root + " (run: typestow-system init)");
     if (args[0] == "status") return Status();
     if (args[0] == "reg") return Reg(args);
@@ -248,6 +281,7 @@ int RunSystemTool(const std::string& root, const std::vector<std::string>& args)
     if (args[0] == "profile") return Profile(args);
     if (args[0] == "open") return Open(root, args);
     if (args[0] == "progman") return Progman();
+    if (args[0] == "bridge") return Bridge(args);
     if (args[0] == "restart") {
         if (!RestartSession()) return Error("cannot restart the session");
         Print("session restarted");

@@ -180,6 +180,11 @@ void LoadBootTimeType1Fonts() {
     Write(BootRecords());
 }
 
+std::vector<Type1Record> BootTimeType1Fonts() {
+    if (!CurrentImage().IsValid()) return {};
+    return BootRecords();
+}
+
 std::string PostScriptNameOfPfm(const std::string& metricsPath) {
     auto file = ReadFile::Open(metricsPath);
     if (!file || file->Size() <= 139) return {};

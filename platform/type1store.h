@@ -27,6 +27,9 @@ bool RemoveType1Record(const std::string& menuName, uint16_t style);
 // Fills a fresh session's record from ATM.INI [Fonts] ("Name[,style]=metrics,outline"); entries
 // whose metrics file is missing are skipped. The caller holds the ImageLock.
 void LoadBootTimeType1Fonts();
+// The records a fresh session would start with (ATM.INI [Fonts]), read without changing anything:
+// the permanent installs.
+std::vector<Type1Record> BootTimeType1Fonts();
 
 // The PostScript name a .PFM file names (at most 40 bytes at the offset held at byte 139).
 std::string PostScriptNameOfPfm(const std::string& metricsPath);

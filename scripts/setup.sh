@@ -10,6 +10,7 @@ packages=(
   fontforge-nox fonts-urw-base35 fonts-liberation fonts-dejavu-core fonts-dejavu-extra fonts-noto-core fontconfig
   liblnk-utils poppler-utils
   clang libclang-rt-14-dev # the fuzz build (README "Fuzzing")
+  libfontconfig-dev desktop-file-utils appstream shared-mime-info file
 )
 [ "${TYPESTOW_EXTRA_PACKAGES:-}" ] && read -r -a extra <<<"$TYPESTOW_EXTRA_PACKAGES" && packages+=("${extra[@]}")
 

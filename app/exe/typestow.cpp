@@ -2,6 +2,7 @@
 // ends; otherwise it opens the main window.
 #include "app/ConsoleAppUi.h"
 #include "app/WFontMgrApp.h"
+#include "app/cmdline.h"
 #include "app/ui/QtUiPort.h"
 #include "platform/image.h"
 #include "platform/session.h"
@@ -13,29 +14,20 @@
 #include <cstring>
 #include <memory>
 #include <string>
-
-namespace {
-
-// The command line as Windows would pass it: arguments in the program's code page, those holding a
-// blank in quotes.
-std::string CommandLineOf(int argc, char** argv) {
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = platform::Utf8ToAnsi(argv[i]);
-        if (!line.empty()) line += ' ';
-        if (arg.find(' ') != std::string::npos && arg.find('"') == std::string::npos)
-            line += '"' + arg + '"';
-        else
-            line += arg;
-    }
-    return line;
-}
-
-} // namespace
+#include <vector>
 
 int main(int argc, char** argv) {
     const std::string root = platform::ImageRootFromEnvironment();
-    if (!platform::OpenImage(root)) {
+    // Started from the desktop for the first time: the user's own image is made as "typestow-system
+    // init" makes it.
+    if (!platform::OpenImage(root) && !std::getenv("TYPESTOW_SYSTEM")) {
+        std::string error;
+        if (platform::CreateImage(root, platform::DefaultImageOptions(), &error))
+            std::fprintf(stderr, "typestow: created the system image in %s\n", root.c_str());
+        else
+            std::fprintf(stderr, "typestow: %s\n", error.c_str());
+    }
+    if (!platform::CurrentImage().IsValid() && !platform::OpenImage(root)) {
         std::fprintf(stderr, "typestow: no system image in %s (run: typestow-system init)\n", root.c_str());
         return 1;
     }
@@ -52,7 +44,7 @@ int main(int argc, char** argv) {
         ui = std::make_unique<QtUiPort>();
     }
     WFontMgrApp app(*ui);
-    app.AppStartup(CommandLineOf(argc, argv));
+    app.AppStartup(CommandLineFromArguments(std::vector<std::string>(argv + 1, argv + argc)));
     app.AppShutdown();
     return 0;
 }

@@ -444,7 +444,10 @@ void WGroupTree::StartGroupShellDrag() {
     if (file.empty()) return;
     const std::optional<std::string> host = platform::HostPath(file);
     if (!host) return;
-    const QList<QUrl> urls{QUrl::fromLocalFile(QString::fromStdString(*host))};
+    QList<QUrl> urls{QUrl::fromLocalFile(QString::fromStdString(*host))};
+    // A Linux desktop or file manager takes the launcher of the same group.
+    if (const std::string launcher = GroupShellDragLauncher(*group, file); !launcher.empty())
+        urls.append(QUrl::fromLocalFile(QString::fromStdString(launcher)));
     auto* clipboardData = new QMimeData;
     clipboardData->setUrls(urls);
     QApplication::clipboard()->setMimeData(clipboardData);

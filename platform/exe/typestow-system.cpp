@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
             args.push_back(platform::Utf8ToAnsi(a));
         }
     }
-    if (root.empty()) root = platform::ImageRootFromEnvironment();
-    return platform::RunSystemTool(root, args);
+    const bool defaultImage = root.empty();
+    if (defaultImage) root = platform::ImageRootFromEnvironment();
+    return platform::RunSystemTool(root, args, defaultImage);
 }

@@ -2,7 +2,10 @@
 #include "install/scan.h"
 #include "platform/files.h"
 #include "platform/hostfs.h"
+#include "platform/image.h"
+#include "platform/paths.h"
 #include "tests/support/InstallFixture.h"
+#include "tests/support/TestImage.h"
 
 #include <gtest/gtest.h>
 
@@ -106,3 +109,35 @@ TEST(SourceScanInfo, PrintsTypeNameAndPathPerFont) {
 }
 
 } // namespace
+
+// Z: holds the host's root folder: any host folder can be scanned, by either name, and a drive of
+// the image itself still wins for its own folders.
+TEST(SourceScanInfo, HostFoldersOutsideTheImageLieOnZ) {
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu";
+    if (!host::Exists(dejavu + "/DejaVuSans.ttf")) GTEST_SKIP() << "fonts-dejavu-core is missing";
+    TempDir dir;
+    const std::string root = dir.Path() + "/image";
+    ImageOptions options;
+    options.hostRootDrive = true;
+    ASSERT_TRUE(CreateImage(root, options));
+    for (const std::string& folder :
+         {std::string("Z:\\usr\\share\\fonts\\truetype\\dejavu"), dejavu, dejavu + "/../dejavu/"}) {
+        SCOPED_TRACE(folder);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(RunInfoTool(root, {"scan", folder}), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("TTF\tDejaVu Sans\tZ:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf\n"),
+                  std::string::npos)
+            << out;
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunInfoTool(root, {"font", dejavu + "/DejaVuSans.ttf"}), 0);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                  "File Name:\tZ:\\usr\\share\\fonts\\truetype\\dejavu\\DejaVuSans.ttf\n"),
+              std::string::npos);
+    host::MakeDirectories(root + "/drives/d/FONTS");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RunInfoTool(root, {"scan", root + "/drives/d/FONTS"}), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(WindowsPathOf(root + "/drives/d/FONTS"), "D:\\FONTS");
+}

@@ -4,6 +4,7 @@
 #include "groups/GroupFile.h"
 #include "groups/ui/WGroupIconTypeDlg.h"
 #include "groups/ui/WInstallGroupDlg.h"
+#include "platform/desktopentry.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
 #include "platform/hostfs.h"
@@ -11,6 +12,8 @@
 #include "platform/session.h"
 #include "platform/shelllink.h"
 #include "resources/resource.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestImage.h"
 #include "tests/widgets/WindowFixture.h"
 
 #include <QApplication>
@@ -423,10 +426,13 @@ TEST_F(GroupsWindow, CtrlDragOfAGroupCarriesItsShortcutAndPutsItOnTheClipboard) 
     EXPECT_TRUE(Tree()->currentItem() == Node("Sans"));
     const QMimeData* data = QApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
-    ASSERT_EQ(data->urls().size(), 1);
+    ASSERT_EQ(data->urls().size(), 2);
     const auto host = platform::HostPath("C:\\WINDOWS\\TEMP\\Sans.LNK");
     ASSERT_TRUE(host);
     EXPECT_EQ(data->urls()[0].toLocalFile().toStdString(), *host);
+    // and a launcher of it, for a Linux desktop or file manager
+    EXPECT_EQ(data->urls()[1].toLocalFile().toStdString(),
+              *platform::HostPath("C:\\WINDOWS\\TEMP") + "/Sans.desktop");
     EXPECT_EQ(platform::ReadShellLink("C:\\WINDOWS\\TEMP\\Sans.LNK")->arguments, "/Q");
     EXPECT_FALSE(dlg->Drag().m_bDragging);
 }
@@ -538,6 +544,50 @@ TEST_F(GroupsWindow, IconOpenedByTheShellInstallsTheGroupTemporarily) {
     EXPECT_EQ(platform::FontResourceCount(tempFont + "LiberationMono-Bold.ttf"), 1);
     // Installed temporarily: nothing was registered.
     EXPECT_EQ(platform::FontResourceCount("D:\\FONTS\\DejaVuSerif-Italic.ttf"), 0);
+}
+
+// With the image's desktop launchers on, the icon also lands on the user's desktop as a launcher;
+// the launcher's command line installs the group just as the shortcut does.
+TEST_F(GroupsWindow, LauncherOnTheUserDesktopInstallsTheGroupAsTheShortcutDoes) {
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf"))
+        GTEST_SKIP() << "fonts-dejavu-core is missing";
+    TempDir home;
+    ScopedEnv env;
+    env.Set("HOME", home.Path());
+    env.Set("XDG_CONFIG_HOME", home.Path() + "/config");
+    env.Set("TYPESTOW_SYSTEM_TOOL", std::string(TYPESTOW_BINARY_DIR) + "/typestow-system");
+    ASSERT_TRUE(platform::CurrentImage().SetHostFlag("DesktopLaunchers", true));
+    PutDejaVu("D:\\FONTS\\DejaVuSerif.ttf", "DejaVuSerif.ttf");
+    FontGroup* group = AddGroup("My Serif");
+    AddToGroup(group, "DejaVu Serif", FT_TRUETYPE, "D:\\FONTS\\DejaVuSerif.ttf");
+    Open();
+    Tree()->setCurrentItem(Node("My Serif"));
+    ui.iconTypeAnswers = {2};
+    dlg->OnCommand(ID_FILE_GROUP_ICON);
+    const std::string launcher = home.Path() + "/Desktop/My Serif.desktop";
+    ASSERT_TRUE(std::filesystem::exists(launcher));
+    if (std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0)
+        EXPECT_EQ(std::system(("desktop-file-validate '" + launcher + "'").c_str()), 0);
+
+    const std::string text = *platform::host::ReadFile(launcher);
+    const size_t at = text.find("\nExec=") + 6;
+    auto argv = platform::desktop::SplitExecLine(text.substr(at, text.find('\n', at) - at));
+    ASSERT_TRUE(argv);
+    std::string command = "TYPESTOW_UI=console";
+    for (const std::string& arg : *argv) {
+        command += " '";
+        for (char c : arg) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += "'";
+    }
+    std::string output;
+    if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
+        char buffer[512];
+        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+        EXPECT_EQ(pclose(pipe), 0) << output;
+    }
+    EXPECT_NE(output.find("Selected Fonts have been installed successfully"), std::string::npos) << output;
+    EXPECT_EQ(platform::FontResourceCount(app.ProgramFolder() + "TempFont\\DejaVuSerif.ttf"), 1);
+    EXPECT_EQ(platform::FontResourceCount("D:\\FONTS\\DejaVuSerif.ttf"), 0);
 }
 
 // The dialogs.
