@@ -25,6 +25,8 @@ public:
     int PointSize() const { return m_nPointSize; }
     const platform::LOGFONTA& SampleLogFont() const { return m_sampleFont; }
     bool OwnInstall() const { return m_ownInstall.ownInstall != 0; }
+    // The font is going: undoes the page's own install now and lets go of the item.
+    void ForgetItem();
     QComboBox* SizeBox() const;
     QRect SampleArea() const;
 
@@ -98,6 +100,8 @@ public:
     QString CodeText() const { return m_strCode; }
     void SetLabels(const QString& name, const QString& code);
     bool OwnInstall() const { return m_ownInstall.ownInstall != 0; }
+    // The font is going: undoes the page's own install now and lets go of the item.
+    void ForgetItem();
     const platform::LOGFONTA& CellLogFont() const { return m_cellFont; }
 
 protected:
