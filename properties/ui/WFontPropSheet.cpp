@@ -152,9 +152,11 @@ void WFontPropSheet::FontItemGoing(FontItem& item) {
 void WFontPropSheet::PrintActivePage() {
     WPropertyPage* page = GetActivePage();
     if (!page || !m_pItem) return;
+    // A copy: a list may delete the font while the print dialog is open.
+    const FontItem item = *m_pItem;
     if (page == m_pPage0) {
         WSamplePrinter printer(this);
-        printing::PrintSample(printer, *m_pItem, m_pPage0->PointSize(), IDS_SAMPLE_TEXT);
+        printing::PrintSample(printer, item, m_pPage0->PointSize(), IDS_SAMPLE_TEXT);
     } else if (page == m_pPage1) {
         std::vector<std::string> lines;
         for (const QString& line : m_pPage1->Lines()) lines.push_back(ToAnsi(line));
@@ -163,6 +165,6 @@ void WFontPropSheet::PrintActivePage() {
     } else if (page == m_pPage2) {
         // The table always uses 18 points, whatever the Sample page shows.
         WSamplePrinter printer(this);
-        printing::PrintCharacterTable(printer, *m_pItem, 18);
+        printing::PrintCharacterTable(printer, item, 18);
     }
 }

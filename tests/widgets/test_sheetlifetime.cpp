@@ -23,8 +23,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <filesystem>
 #include <functional>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -359,6 +361,28 @@ TEST_F(SheetLifetime, ClosingTheMainWindowWithSheetsOpenLeavesTheFontTableAsItWa
     EXPECT_EQ(FontTable(), before);
     // Shut-down finds nothing of the previews to keep.
     EXPECT_EQ(app.m_sourceList->GetAt(0)->m_bPreviewInstalled, 0);
+}
+
+TEST_F(SheetLifetime, AFontDeletedWhileTheSheetPrintsIsPrintedAndTheSheetCloses) {
+    if (!PutMono()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    InstallPermanentlyAndList(*this);
+    Open();
+    SelectRow(dlg->PermPane(), 0);
+    QPointer<WFontPropSheet> sheet = OpenProperties();
+    ASSERT_TRUE(sheet);
+    const std::string pdf =
+        (std::filesystem::temp_directory_path() / ("typestow-sheet-" + std::to_string(::getpid()) + ".pdf"))
+            .string();
+    std::filesystem::remove(pdf);
+    ui.printAnswers.push_back(platform::PrintChoice{"", pdf, 1});
+    // The installed lists are rebuilt while the print dialog is open.
+    ui.duringPrintDialog = [this] { app.m_permList->RemoveAll(); };
+    sheet->PrintButton()->click();
+    ui.duringPrintDialog = nullptr;
+    Settle();
+    EXPECT_TRUE(sheet.isNull());
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+    std::filesystem::remove(pdf);
 }
 
 } // namespace
