@@ -358,6 +358,11 @@ DrawingActivation ActivateForDrawing(FontItem& item) {
     const auto key = std::make_pair(item.m_strFullName, style);
     if (auto it = holds.find(key); it != holds.end()) {
         it->second.count += 1;
+        // Uninstalled by the user meanwhile: the font is shown again.
+        if (platform::atm::FontMetricsPath(item.m_strFullName, style).empty()) {
+            InstallTemporary(item, 0);
+            it->second.metricsPath = item.m_strFilePath;
+        }
     } else {
         // Adding an active font again would replace its record, and the removal at the end would
         // take the font away.

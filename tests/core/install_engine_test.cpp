@@ -473,6 +473,23 @@ TEST_F(Engine, TwoSheetsOnOneFontLeaveTheFontTableAsItWasWhicheverClosesFirst) {
     }
 }
 
+TEST_F(Engine, AType1FontUninstalledUnderAPreviewIsShownAgainByTheNextSheet) {
+    ASSERT_EQ(atm::Bind(), 1);
+    PutType1("C:\\PS\\HVB.PFM", "Helvetica-Bold");
+    auto source = Type1("Helvetica", "bold", "C:\\PS\\HVB.PFM");
+    auto grouped = Type1("Helvetica", "bold", "C:\\PS\\HVB.PFM");
+    AcquirePreview(*source);
+    ASSERT_EQ(ActiveType1Fonts().size(), 1u);
+    ASSERT_EQ(UninstallTemporary(*grouped), 1); // the same font, uninstalled from another pane
+    ASSERT_TRUE(ActiveType1Fonts().empty());
+    AcquirePreview(*grouped);
+    EXPECT_EQ(ActiveType1Fonts().size(), 1u);
+    ReleasePreview(*source);
+    EXPECT_EQ(ActiveType1Fonts().size(), 1u) << "the group's sheet still shows it";
+    ReleasePreview(*grouped);
+    EXPECT_TRUE(ActiveType1Fonts().empty());
+}
+
 TEST_F(Engine, ACopyOfAPreviewedItemIsPreviewedOnItsOwn) {
     // A list's copy carries the preview flags of the item it was made from, not its preview.
     PutTrueType("C:\\SRC\\sans.ttf");
