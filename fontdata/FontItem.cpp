@@ -1,5 +1,6 @@
 #include "fontdata/FontItem.h"
 
+#include "fontdata/ItemWatch.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -12,7 +13,9 @@ const char* const kTableTags[kTableCount] = {"cmap", "glyf", "hhea", "hmtx", "lo
                                              "prep", "WIN ", "VDMX", "FOCA", "head"};
 
 FontItem::FontItem() = default;
-FontItem::~FontItem() = default;
+FontItem::~FontItem() {
+    NotifyFontItemGoing(*this);
+}
 
 void FontItem::SetFromEnumLogFont(const platform::ENUMLOGFONTA& elf) {
     m_strFullName.assign(elf.elfFullName, strnlen(elf.elfFullName, sizeof elf.elfFullName));

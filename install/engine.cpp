@@ -13,8 +13,10 @@
 #include "resources/strings.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -52,14 +54,22 @@ bool RemoveAllAdds(const std::string& path) {
     return true;
 }
 
-// What a preview install activated, so that closing the last sheet undoes exactly that and no
-// installation the font had besides (a Source font whose file is also installed stays active).
-struct PreviewRecord {
-    std::string path; // TrueType file added once, empty for none
-    bool type1 = false;
+// The Type 1 service keeps one record per name and style, so the activations for drawing of a Type 1
+// font are counted by name and style: the first adds the record (unless the font was active already),
+// the last removes it, in whatever order the sheets and pages that made them go.
+struct Type1Hold {
+    int count = 0;
+    std::string metricsPath; // as added, to leave alone a record that another install replaced
 };
-std::unordered_map<const FontItem*, PreviewRecord>& PreviewRecords() {
-    static std::unordered_map<const FontItem*, PreviewRecord> records;
+std::map<std::pair<std::string, uint16_t>, Type1Hold>& Type1Holds() {
+    static std::map<std::pair<std::string, uint16_t>, Type1Hold> holds;
+    return holds;
+}
+
+// Every sheet preview in force, by the item it was made for, with what it activated. An item with a
+// preview flag but no record here is a list's copy of a previewed item, not previewed itself.
+std::unordered_map<const FontItem*, DrawingActivation>& PreviewRecords() {
+    static std::unordered_map<const FontItem*, DrawingActivation> records;
     return records;
 }
 
@@ -336,28 +346,72 @@ int InstallGroupFontTemporary(FontItem& item) {
     return result;
 }
 
+DrawingActivation ActivateForDrawing(FontItem& item) {
+    DrawingActivation activation;
+    if (item.m_strFilePath.empty() || item.m_nType == FT_TRUETYPE) {
+        if (InstallTemporary(item, 0) && !item.m_strFilePath.empty())
+            activation.trueTypePath = item.m_strFilePath;
+        return activation;
+    }
+    const uint16_t style = static_cast<uint16_t>(StyleCodeOf(item.m_strStyle));
+    auto& holds = Type1Holds();
+    const auto key = std::make_pair(item.m_strFullName, style);
+    if (auto it = holds.find(key); it != holds.end()) {
+        it->second.count += 1;
+        // Uninstalled by the user meanwhile: the font is shown again.
+        if (platform::atm::FontMetricsPath(item.m_strFullName, style).empty()) {
+            InstallTemporary(item, 0);
+            it->second.metricsPath = item.m_strFilePath;
+        }
+    } else {
+        // Adding an active font again would replace its record, and the removal at the end would
+        // take the font away.
+        if (!platform::atm::FontMetricsPath(item.m_strFullName, style).empty()) {
+            item.m_bInstalled = 1;
+            return activation;
+        }
+        InstallTemporary(item, 0);
+        holds[key] = Type1Hold{1, item.m_strFilePath};
+    }
+    item.m_bInstalled = 1;
+    activation.type1Name = item.m_strFullName;
+    activation.type1Style = style;
+    return activation;
+}
+
+void DropDrawingActivation(DrawingActivation& activation) {
+    if (!activation.trueTypePath.empty()) platform::RemoveFontResource(activation.trueTypePath);
+    if (!activation.type1Name.empty()) {
+        auto& holds = Type1Holds();
+        const auto key = std::make_pair(activation.type1Name, activation.type1Style);
+        if (auto it = holds.find(key); it != holds.end() && --it->second.count <= 0) {
+            const std::string added = it->second.metricsPath;
+            holds.erase(it);
+            // A record that an install of another file replaced meanwhile stays.
+            if (platform::EqualNoCase(platform::atm::FontMetricsPath(key.first, key.second), added))
+                platform::atm::RemoveFontBracketed(key.first, key.second);
+        }
+    }
+    activation = DrawingActivation{};
+}
+
 void AcquirePreview(FontItem& item) {
+    auto& records = PreviewRecords();
+    if (item.m_bPreviewInstalled && records.count(&item)) {
+        // Another sheet's preview keeps the font active: the pane marking the item not installed
+        // before this sheet must not install it a second time.
+        item.m_nPreviewUsers += 1;
+        item.m_bInstalled = 1;
+        return;
+    }
     if (item.m_bPreviewInstalled) item.m_nPreviewUsers += 1;
     if (!item.m_bInstalled) {
-        PreviewRecord record;
-        bool activeAlready = false;
-        if (!item.m_strFilePath.empty()) {
-            if (item.m_nType == FT_TRUETYPE) {
-                record.path = item.m_strFilePath;
-            } else {
-                // The Type 1 service keeps one record per name and style: adding an active font again
-                // would replace it, and the removal at the end would take the font away.
-                activeAlready = !platform::atm::FontMetricsPath(
-                                     item.m_strFullName, static_cast<uint16_t>(StyleCodeOf(item.m_strStyle)))
-                                     .empty();
-                record.type1 = !activeAlready;
-            }
+        // A record left by an item deleted while previewed, whose address this one took over.
+        if (auto it = records.find(&item); it != records.end()) {
+            DropDrawingActivation(it->second);
+            records.erase(it);
         }
-        PreviewRecords().erase(&item);
-        if (activeAlready)
-            item.m_bInstalled = 1;
-        else if (InstallTemporary(item, 0) && (!record.path.empty() || record.type1))
-            PreviewRecords()[&item] = record;
+        records[&item] = ActivateForDrawing(item);
         item.m_bPreviewInstalled = 1;
         item.m_nPreviewUsers = 1;
     }
@@ -369,10 +423,7 @@ void ReleasePreview(FontItem& item) {
     if (item.m_nPreviewUsers > 0) return;
     auto& records = PreviewRecords();
     if (auto it = records.find(&item); it != records.end()) {
-        if (!it->second.path.empty())
-            platform::RemoveFontResource(it->second.path);
-        else if (it->second.type1)
-            RemoveType1(item);
+        DropDrawingActivation(it->second);
         records.erase(it);
     }
     item.m_bInstalled = 0;

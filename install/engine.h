@@ -3,6 +3,7 @@
 // every batch of installs shares.
 #include "fontdata/FontItem.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,23 @@ int InstallGroupFontPermanent(FontItem& item, int copy);
 // joins m_tempList. No font-change notice.
 int InstallGroupFontTemporary(FontItem& item);
 
+// An activation made only so that a window can draw a font: the sheet's preview, a page's face
+// lookup. Made as InstallTemporary without copying; dropping it undoes exactly that activation and
+// no other install of the font: one add of the TrueType file, or, for a Type 1 font, the service's
+// record once the last such activation of that name and style goes. A Type 1 font that was active
+// already (installed by other means) is neither added nor removed.
+struct DrawingActivation {
+    std::string trueTypePath; // the TrueType file added once
+    std::string type1Name;    // the Type 1 name and style held; empty for none
+    uint16_t type1Style = 0;
+    bool Holds() const { return !trueTypePath.empty() || !type1Name.empty(); }
+};
+DrawingActivation ActivateForDrawing(FontItem& item);
+// Undoes the activation and empties it, so that a second call does nothing.
+void DropDrawingActivation(DrawingActivation& activation);
+
 // Counted preview install for the Font Properties sheet: a font that is not active is installed
-// temporarily without copying while at least one sheet shows it.
+// temporarily without copying while at least one sheet shows it. As many releases as acquires leave
+// the font as it was, whatever the pane set m_bInstalled to before each sheet.
 void AcquirePreview(FontItem& item);
 void ReleasePreview(FontItem& item);

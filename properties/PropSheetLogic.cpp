@@ -110,8 +110,7 @@ FaceLookupInstall LookUpFace(FontItem& item) {
                         (app.m_tempList && FindFontByFullName(*app.m_tempList, item.m_strFullName));
     if (!listed) {
         // A failure is not reported: the lookup goes on.
-        if (InstallTemporary(item, 0) && item.m_nType == FT_TRUETYPE && !item.m_strFilePath.empty())
-            own.trueTypePath = item.m_strFilePath;
+        own.activation = ActivateForDrawing(item);
         own.ownInstall = 1;
     }
     platform::LOGFONTA filter{};
@@ -134,13 +133,9 @@ FaceLookupInstall LookUpFace(FontItem& item) {
     return own;
 }
 
-void UndoFaceLookupInstall(FontItem* item, const FaceLookupInstall& install) {
-    if (!install.ownInstall) return;
-    if (!install.trueTypePath.empty()) {
-        platform::RemoveFontResource(install.trueTypePath);
-        return;
-    }
-    if (item && item->m_nType != FT_TRUETYPE && FontStillHeld(item)) UninstallTemporary(*item);
+void UndoFaceLookupInstall(FaceLookupInstall& install) {
+    DropDrawingActivation(install.activation);
+    install.ownInstall = 0;
 }
 
 std::vector<std::string> WrapText(const std::string& text, int width,

@@ -3,6 +3,7 @@
 // the name and icon the sheet shows, where its own buttons go, the preview install, the face lookup,
 // the sample sizes and the character grid's font and labels.
 #include "fontdata/FontItem.h"
+#include "install/engine.h"
 
 #include <functional>
 #include <string>
@@ -56,16 +57,16 @@ platform::LOGFONTA PageLogFont(const FontItem& item);
 
 // What the face lookup installed itself, to be undone when its page goes.
 struct FaceLookupInstall {
-    int ownInstall = 0;       // the lookup installed the font temporarily
-    std::string trueTypePath; // the TrueType file it added once, when that succeeded
+    int ownInstall = 0;           // the lookup installed the font temporarily
+    DrawingActivation activation; // exactly what that install activated
 };
 // Looks the item's face up among the active faces of its family, installing the font temporarily
 // first when neither installed list holds it. The last face with the exact full name gives the item
 // its logical font and text metrics; a Type 1 font that still lacks them takes them from its .PFM.
 FaceLookupInstall LookUpFace(FontItem& item);
-// Undoes exactly the lookup's own install: one add of a TrueType file (other sheets' adds of the
-// same file stay), or the temporary install of another font while a list still holds it.
-void UndoFaceLookupInstall(FontItem* item, const FaceLookupInstall& install);
+// Undoes exactly the lookup's own install, leaving the installs of other sheets and pages and of the
+// user as they are; needs no item, so it also runs after the item went. A second call does nothing.
+void UndoFaceLookupInstall(FaceLookupInstall& install);
 
 // Word wrapping of the sample: the lines of `text`, broken at blanks, each not wider than `width`
 // by `advance` (a word that is wider on its own gets a line of its own).

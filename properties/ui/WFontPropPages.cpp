@@ -82,7 +82,12 @@ WPage0::WPage0(WFontPropSheet* sheet)
 }
 
 WPage0::~WPage0() {
-    UndoFaceLookupInstall(m_pItem, m_ownInstall);
+    UndoFaceLookupInstall(m_ownInstall);
+}
+
+void WPage0::ForgetItem() {
+    UndoFaceLookupInstall(m_ownInstall);
+    m_pItem = nullptr;
 }
 
 QComboBox* WPage0::SizeBox() const {
@@ -97,6 +102,7 @@ QRect WPage0::SampleArea() const {
 void WPage0::OnInitDialog() {
     WProdPage::OnInitDialog();
     m_pItem = m_pSheet->Item();
+    if (!m_pItem) return; // the font went and the sheet is closing
     SetFontName(this, m_pSheet->FontName());
     QComboBox* sizes = SizeBox();
     if (sizes) {
@@ -206,7 +212,8 @@ void WPage1::OnInitDialog() {
     const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
     list->setItemDelegate(new TabbedLineDelegate(list, DialogUnitsToPixelsX(32, dpi)));
     list->setTextElideMode(Qt::ElideNone);
-    for (const std::string& line : InfoLines(*m_pSheet->Item())) list->addItem(FromAnsi(line));
+    if (const FontItem* item = m_pSheet->Item())
+        for (const std::string& line : InfoLines(*item)) list->addItem(FromAnsi(line));
 }
 
 void WPage1::paintEvent(QPaintEvent*) {
@@ -276,7 +283,12 @@ WPage2::WPage2(WFontPropSheet* sheet)
 }
 
 WPage2::~WPage2() {
-    UndoFaceLookupInstall(m_pItem, m_ownInstall);
+    UndoFaceLookupInstall(m_ownInstall);
+}
+
+void WPage2::ForgetItem() {
+    UndoFaceLookupInstall(m_ownInstall);
+    m_pItem = nullptr;
 }
 
 void WPage2::SetLabels(const QString& name, const QString& code) {
@@ -288,6 +300,7 @@ void WPage2::SetLabels(const QString& name, const QString& code) {
 
 void WPage2::OnInitDialog() {
     m_pItem = m_pSheet->Item();
+    if (!m_pItem) return; // the font went and the sheet is closing
     SetFontName(this, m_pSheet->FontName());
     // Each label sits where its group box was, 10 pixels lower, sunken; the boxes go out of sight.
     const std::pair<unsigned, unsigned> placing[] = {{IDC_CHAR_CODE, IDC_CHAR_CODE_FRAME},

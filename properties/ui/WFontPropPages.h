@@ -26,6 +26,8 @@ public:
     int PointSize() const { return m_nPointSize; }
     const platform::LOGFONTA& SampleLogFont() const { return m_sampleFont; }
     bool OwnInstall() const { return m_ownInstall.ownInstall != 0; }
+    // The font is going: undoes the page's own install now and lets go of the item.
+    void ForgetItem();
     QComboBox* SizeBox() const;
     QRect SampleArea() const;
     // The font a paint draws the sample in, made afresh each time.
@@ -103,6 +105,8 @@ public:
     QString CodeText() const { return m_strCode; }
     void SetLabels(const QString& name, const QString& code);
     bool OwnInstall() const { return m_ownInstall.ownInstall != 0; }
+    // The font is going: undoes the page's own install now and lets go of the item.
+    void ForgetItem();
     const platform::LOGFONTA& CellLogFont() const { return m_cellFont; }
 
 protected:

@@ -31,6 +31,7 @@ WFontPropSheet::WFontPropSheet(const QString& caption, FontItem* item, QWidget* 
         m_strFontName = SheetFontName(*item);
         OpenSheetOnFont(*item);
     }
+    WatchFontItem(item, this);
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -38,6 +39,7 @@ WFontPropSheet::WFontPropSheet(const QString& caption, FontItem* item, QWidget* 
 WFontPropSheet::~WFontPropSheet() {
     // Aborted before showing, or the owner went first: the preview install still goes.
     ReleasePreviewOnce();
+    UnwatchFontItem(m_pItem, this);
 }
 
 QPixmap WFontPropSheet::TypeIcon() const {
@@ -45,7 +47,7 @@ QPixmap WFontPropSheet::TypeIcon() const {
 }
 
 bool WFontPropSheet::ShowProperties(QWidget* owner) {
-    if (!PrepareSheetFile(*m_pItem)) {
+    if (m_pItem && !PrepareSheetFile(*m_pItem)) {
         const int answer = TheApp().Ui().MessageBox(
             owner, LoadString(IDS_FONT_FILE_NOT_FOUND), LoadString(IDS_CAPTION_WARNING),
             platform::kMbAbortRetryIgnore | platform::kMbIconInformation);
@@ -53,6 +55,11 @@ bool WFontPropSheet::ShowProperties(QWidget* owner) {
             delete this;
             return false;
         }
+    }
+    // The font went while the question was open: nothing is left to show.
+    if (!m_pItem) {
+        delete this;
+        return false;
     }
     if (owner && parentWidget() != owner) setParent(owner, windowFlags());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -127,15 +134,29 @@ void WFontPropSheet::reject() {
 void WFontPropSheet::ReleasePreviewOnce() {
     if (m_bReleased || !m_pItem) return;
     m_bReleased = true;
-    if (FontStillHeld(m_pItem)) ReleasePreview(*m_pItem);
+    ReleasePreview(*m_pItem);
+}
+
+void WFontPropSheet::FontItemGoing(FontItem& item) {
+    if (&item != m_pItem) return;
+    ReleasePreviewOnce();
+    m_pPage0->ForgetItem();
+    m_pPage2->ForgetItem();
+    m_pItem = nullptr;
+    // Deleted later: the sheet may be inside one of its own handlers (a message box, the print
+    // dialog) while a list deletes the font.
+    hide();
+    deleteLater();
 }
 
 void WFontPropSheet::PrintActivePage() {
     WPropertyPage* page = GetActivePage();
     if (!page || !m_pItem) return;
+    // A copy: a list may delete the font while the print dialog is open.
+    const FontItem item = *m_pItem;
     if (page == m_pPage0) {
         WSamplePrinter printer(this);
-        printing::PrintSample(printer, *m_pItem, m_pPage0->PointSize(), IDS_SAMPLE_TEXT);
+        printing::PrintSample(printer, item, m_pPage0->PointSize(), IDS_SAMPLE_TEXT);
     } else if (page == m_pPage1) {
         std::vector<std::string> lines;
         for (const QString& line : m_pPage1->Lines()) lines.push_back(ToAnsi(line));
@@ -144,6 +165,6 @@ void WFontPropSheet::PrintActivePage() {
     } else if (page == m_pPage2) {
         // The table always uses 18 points, whatever the Sample page shows.
         WSamplePrinter printer(this);
-        printing::PrintCharacterTable(printer, *m_pItem, 18);
+        printing::PrintCharacterTable(printer, item, 18);
     }
 }

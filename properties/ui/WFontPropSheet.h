@@ -2,6 +2,7 @@
 // The Font Properties sheet: one font in the Sample, Info and Character Set pages, modeless, with
 // its own Print and Close buttons left of Help.
 #include "dialogs/WSheet.h"
+#include "fontdata/ItemWatch.h"
 #include "properties/PropSheetLogic.h"
 
 #include <QPixmap>
@@ -13,7 +14,9 @@ class WPage0;
 class WPage1;
 class WPage2;
 
-class WFontPropSheet : public WProdSheet {
+// The sheet watches its font: when a list deletes the font, the sheet gives back its preview and its
+// pages' installs while the font is whole, and closes. The item therefore outlives the sheet.
+class WFontPropSheet : public WProdSheet, private FontItemWatcher {
     Q_OBJECT
 public:
     // Reads the font's details and takes the preview install; the item stays the pane's.
@@ -24,6 +27,7 @@ public:
     // abort: the sheet is then deleted at once and false is answered.
     bool ShowProperties(QWidget* owner);
 
+    // Null once the font went (the sheet is then closing).
     FontItem* Item() const { return m_pItem; }
     const std::string& FontName() const { return m_strFontName; }
     FontType Type() const { return m_nType; }
@@ -47,6 +51,7 @@ private:
     void PrintActivePage();
     QPushButton* MakeButton(unsigned textId, unsigned controlId, const ScreenRect& where);
     void ReleasePreviewOnce();
+    void FontItemGoing(FontItem& item) override;
 
     FontItem* m_pItem;
     std::string m_strFontName;

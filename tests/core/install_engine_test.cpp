@@ -396,6 +396,114 @@ TEST_F(Engine, PreviewOfAFileThatIsActiveAlreadyLeavesItActive) {
     EXPECT_EQ(ActiveCount("C:\\SRC\\sans.ttf"), 1);
 }
 
+// What "typestow-system fonts" shows: the TrueType files with their add counts, then the active
+// Type 1 fonts.
+std::vector<std::string> FontTable() {
+    std::vector<std::string> out;
+    for (const ActiveFontFile& f : ActiveFontFiles()) out.push_back(f.path + " x" + std::to_string(f.count));
+    for (const Type1Record& r : ActiveType1Fonts())
+        out.push_back(r.menuName + "/" + std::to_string(r.style) + (r.permanent ? "/P/" : "/T/") +
+                      r.metricsPath);
+    return out;
+}
+
+// Two Font Properties sheets on one font, each with its Sample page's own install (the font is in
+// neither installed list), the pane marking the item not installed before each sheet, as the Source
+// and Groups panes do. Closing them, in either order, leaves the font table exactly as it was; while
+// one sheet is open, the font stays active.
+TEST_F(Engine, TwoSheetsOnOneFontLeaveTheFontTableAsItWasWhicheverClosesFirst) {
+    ASSERT_EQ(atm::Bind(), 1);
+    PutTrueType("C:\\SRC\\sans.ttf");
+    PutType1("C:\\PS\\HVB.PFM", "Helvetica-Bold");
+    struct Case {
+        const char* name;
+        bool type1;
+        bool sameItem;      // both sheets on one FontItem, or on a Source font and a group's copy
+        bool activeAlready; // the font is installed by other means as well
+        bool firstClosesFirst;
+    };
+    std::vector<Case> cases;
+    for (bool type1 : {false, true})
+        for (bool sameItem : {true, false})
+            for (bool activeAlready : {false, true})
+                for (bool firstClosesFirst : {true, false})
+                    cases.push_back({"", type1, sameItem, activeAlready, firstClosesFirst});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type1 ? "Type 1" : "TrueType") +
+                     (c.sameItem ? ", one item" : ", two items") +
+                     (c.activeAlready ? ", active already" : "") +
+                     (c.firstClosesFirst ? ", first closes first" : ", second closes first"));
+        auto make = [&] {
+            return c.type1 ? Type1("Helvetica", "bold", "C:\\PS\\HVB.PFM")
+                           : TrueType("DejaVu Sans", "C:\\SRC\\sans.ttf");
+        };
+        auto installed = make();
+        if (c.activeAlready) ASSERT_EQ(InstallTemporary(*installed, 0), 1);
+        const std::vector<std::string> before = FontTable();
+        auto active = [&] {
+            return c.type1 ? !atm::FontMetricsPath("Helvetica", 2).empty()
+                           : ActiveCount("C:\\SRC\\sans.ttf") > 0;
+        };
+
+        auto first = make();
+        auto second = make();
+        FontItem* items[2] = {first.get(), c.sameItem ? first.get() : second.get()};
+        DrawingActivation pages[2];
+        for (int i = 0; i < 2; ++i) {
+            items[i]->m_bInstalled = 0;
+            AcquirePreview(*items[i]);
+            pages[i] = ActivateForDrawing(*items[i]);
+            EXPECT_TRUE(active());
+        }
+        if (c.sameItem) EXPECT_EQ(first->m_nPreviewUsers, 2);
+        const int order[2] = {c.firstClosesFirst ? 0 : 1, c.firstClosesFirst ? 1 : 0};
+        for (int k = 0; k < 2; ++k) {
+            // The sheet releases its preview as it closes, its pages undo their installs as they go.
+            ReleasePreview(*items[order[k]]);
+            DropDrawingActivation(pages[order[k]]);
+            if (k == 0) EXPECT_TRUE(active()) << "the other sheet still shows it";
+        }
+        EXPECT_EQ(FontTable(), before);
+        EXPECT_EQ(first->m_bPreviewInstalled, 0);
+        EXPECT_EQ(first->m_nPreviewUsers, 0);
+        DropDrawingActivation(pages[0]);
+        EXPECT_EQ(FontTable(), before) << "a dropped activation is empty";
+        if (c.activeAlready) ASSERT_EQ(UninstallTemporary(*installed), 1);
+        ASSERT_TRUE(FontTable().empty());
+    }
+}
+
+TEST_F(Engine, AType1FontUninstalledUnderAPreviewIsShownAgainByTheNextSheet) {
+    ASSERT_EQ(atm::Bind(), 1);
+    PutType1("C:\\PS\\HVB.PFM", "Helvetica-Bold");
+    auto source = Type1("Helvetica", "bold", "C:\\PS\\HVB.PFM");
+    auto grouped = Type1("Helvetica", "bold", "C:\\PS\\HVB.PFM");
+    AcquirePreview(*source);
+    ASSERT_EQ(ActiveType1Fonts().size(), 1u);
+    ASSERT_EQ(UninstallTemporary(*grouped), 1); // the same font, uninstalled from another pane
+    ASSERT_TRUE(ActiveType1Fonts().empty());
+    AcquirePreview(*grouped);
+    EXPECT_EQ(ActiveType1Fonts().size(), 1u);
+    ReleasePreview(*source);
+    EXPECT_EQ(ActiveType1Fonts().size(), 1u) << "the group's sheet still shows it";
+    ReleasePreview(*grouped);
+    EXPECT_TRUE(ActiveType1Fonts().empty());
+}
+
+TEST_F(Engine, ACopyOfAPreviewedItemIsPreviewedOnItsOwn) {
+    // A list's copy carries the preview flags of the item it was made from, not its preview.
+    PutTrueType("C:\\SRC\\sans.ttf");
+    auto source = TrueType("DejaVu Sans", "C:\\SRC\\sans.ttf");
+    AcquirePreview(*source);
+    auto copy = std::make_unique<FontItem>(*source);
+    copy->m_bInstalled = 0;
+    AcquirePreview(*copy);
+    ReleasePreview(*source);
+    EXPECT_EQ(ActiveCount("C:\\SRC\\sans.ttf"), 1) << "the copy's sheet still shows it";
+    ReleasePreview(*copy);
+    EXPECT_EQ(ActiveCount("C:\\SRC\\sans.ttf"), 0);
+}
+
 TEST_F(Engine, GroupFontInstalledPermanentlyJoinsThePermanentListOnce) {
     PutTrueType("D:\\FONTS\\sans.ttf");
     FontGroup group;

@@ -333,7 +333,7 @@ TEST_F(PropSheetFont, FaceLookupInstallsAFontOfNeitherListAndTakesItsRecords) {
     auto item = TrueType("DejaVu Sans", "C:\\SRC\\DejaVuSans.ttf");
     item->EnsureTrueTypeInfo();
     item->m_bHasLogFont = item->m_bHasTextMetric = 0;
-    const FaceLookupInstall own = LookUpFace(*item);
+    FaceLookupInstall own = LookUpFace(*item);
     EXPECT_EQ(own.ownInstall, 1);
     EXPECT_EQ(ActiveCount("C:\\SRC\\DejaVuSans.ttf"), 1);
     EXPECT_EQ(item->m_bHasLogFont, 1);
@@ -342,7 +342,7 @@ TEST_F(PropSheetFont, FaceLookupInstallsAFontOfNeitherListAndTakesItsRecords) {
     EXPECT_EQ(item->m_textMetric.tmWeight, 400);
     // Another add of the same file (a second sheet) outlives the undo of this one.
     platform::AddFontResource("C:\\SRC\\DejaVuSans.ttf");
-    UndoFaceLookupInstall(item.get(), own);
+    UndoFaceLookupInstall(own);
     EXPECT_EQ(ActiveCount("C:\\SRC\\DejaVuSans.ttf"), 1);
 }
 
@@ -351,9 +351,9 @@ TEST_F(PropSheetFont, FaceLookupOfAListedFontInstallsNothingAndKeepsAnUnmatchedI
     FontItem* listed = Add(*app->m_permList, TrueType("No Such Face", "C:\\SRC\\DejaVuSans.ttf"));
     listed->m_strFamilyName = "No Such Family";
     listed->m_logFont.elfLogFont.lfWeight = 123;
-    const FaceLookupInstall own = LookUpFace(*listed);
+    FaceLookupInstall own = LookUpFace(*listed);
     EXPECT_EQ(own.ownInstall, 0);
-    UndoFaceLookupInstall(listed, own);
+    UndoFaceLookupInstall(own);
     EXPECT_EQ(ActiveCount("C:\\SRC\\DejaVuSans.ttf"), 0);
     EXPECT_EQ(listed->m_bHasLogFont, 0);
     EXPECT_EQ(listed->m_logFont.elfLogFont.lfWeight, 123);

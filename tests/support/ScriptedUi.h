@@ -60,12 +60,15 @@ public:
     // Answers from printAnswers (none queued: Cancel); logged as "print dialog".
     std::optional<platform::PrintChoice> PrintDialog(platform::WindowHandle) override {
         events.push_back("print dialog");
+        if (duringPrintDialog) duringPrintDialog();
         if (printAnswers.empty()) return std::nullopt;
         auto choice = printAnswers.front();
         printAnswers.pop_front();
         return choice;
     }
     std::deque<std::optional<platform::PrintChoice>> printAnswers;
+    // What else happens while the print dialog is open (the user works in the main window).
+    std::function<void()> duringPrintDialog;
 
     std::vector<std::string> events;
     bool m_splashAvailable = true;                          // ShowSplash makes a window

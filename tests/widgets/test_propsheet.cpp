@@ -121,7 +121,7 @@ TEST_F(PropSheet, AnInstalledFontIsNeitherInstalledNorUninstalled) {
     EXPECT_EQ(f->m_bInstalled, 1);
 }
 
-TEST_F(PropSheet, ASheetOutlivesTheListRebuildOfItsFont) {
+TEST_F(PropSheet, TheListRebuildOfItsFontClosesTheSheet) {
     if (!HaveDejaVu()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     FontItem* f = AddFont(*app.m_permList, "DejaVu Sans", FT_TRUETYPE, kFontPath);
     f->m_bInstalled = 1;
@@ -129,9 +129,13 @@ TEST_F(PropSheet, ASheetOutlivesTheListRebuildOfItsFont) {
     ASSERT_TRUE(sheet);
     Show(sheet, 2);
     app.m_permList->RemoveAll(); // the installed lists are rebuilt after a font change
-    sheet->CloseButton()->click();
+    ASSERT_FALSE(sheet.isNull()) << "deleted later, not inside the list's own work";
+    EXPECT_FALSE(sheet->isVisible());
+    EXPECT_EQ(sheet->Item(), nullptr);
+    sheet->CloseButton()->click(); // a click that was already on its way does nothing more
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(sheet.isNull());
+    EXPECT_EQ(platform::FontResourceCount(kFontPath), 0);
 }
 
 TEST_F(PropSheet, AMissingFileWarnsAndAbortLeavesNoSheetNorPreview) {
