@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include "platform/image.h"
+#include "platform/statecache.h"
 #include "platform/text.h"
 
 #include <dirent.h>
@@ -83,23 +84,6 @@ bool HostExists(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-// The first entry of a host folder whose name matches without regard to case.
-std::optional<std::string> FindNoCase(const std::string& dir, const std::string& ansiName) {
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return std::nullopt;
-    std::optional<std::string> found;
-    while (dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        if (EqualNoCase(Utf8ToAnsi(name), ansiName)) {
-            found = name;
-            break;
-        }
-    }
-    ::closedir(d);
-    return found;
-}
-
 } // namespace
 
 std::optional<std::string> HostPath(const std::string& windowsPath) {
@@ -109,6 +93,23 @@ std::optional<std::string> HostPath(const std::string& windowsPath) {
     const DriveInfo* drive = CurrentImage().Drive((*canon)[0]);
     if (!drive) return std::nullopt;
     std::string host = drive->hostDir;
+    // Most paths name existing files exactly: one look settles them. Next most common is an exact
+    // folder holding the name in another case: the folder's index settles that.
+    {
+        std::string exact = host;
+        for (char c : AnsiToUtf8(canon->substr(2))) exact += c == '\\' ? '/' : c;
+        while (exact.size() > host.size() && exact.back() == '/') exact.pop_back();
+        if (HostExists(exact)) return exact;
+        const size_t slash = exact.rfind('/');
+        const size_t lastPart = canon->find_last_not_of('\\');
+        if (slash != std::string::npos && slash >= host.size() && lastPart != std::string::npos) {
+            const std::string folder = exact.substr(0, slash);
+            const std::string part = FileNameOf(canon->substr(0, lastPart + 1));
+            bool folderExists = false;
+            if (auto match = FindInFolderNoCase(folder, part, &folderExists)) return folder + "/" + *match;
+            if (folderExists) return exact;
+        }
+    }
     bool exists = true;
     size_t i = 3;
     while (i < canon->size()) {
@@ -119,7 +120,7 @@ std::optional<std::string> HostPath(const std::string& windowsPath) {
         if (part.empty()) continue;
         std::string utf8 = AnsiToUtf8(part);
         if (exists && !HostExists(host + "/" + utf8)) {
-            if (auto match = FindNoCase(host, part))
+            if (auto match = FindInFolderNoCase(host, part))
                 utf8 = *match;
             else
                 exists = false;

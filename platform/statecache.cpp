@@ -1,0 +1,103 @@
+#include "platform/statecache.h"
+
+#include "platform/hostfs.h"
+#include "platform/text.h"
+
+#include <ctime>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace platform {
+
+namespace {
+
+int64_t Ns(const timespec& ts) {
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// File dates come from the kernel's coarse clock, which lags the fine one by up to a tick (a few
+// milliseconds); a change within this margin of a read might leave the date as it was.
+constexpr int64_t kRacyMarginNs = 50'000'000;
+
+FileStamp StampFrom(const struct stat& st) {
+    FileStamp s;
+    s.ok = true;
+    s.device = static_cast<uint64_t>(st.st_dev);
+    s.inode = static_cast<uint64_t>(st.st_ino);
+    s.size = static_cast<uint64_t>(st.st_size);
+    s.mtimeNs = Ns(st.st_mtim);
+    s.ctimeNs = Ns(st.st_ctim);
+    return s;
+}
+
+struct FolderIndex {
+    FileStamp stamp;
+    bool racy = true;
+    std::unordered_map<std::string, std::string> byName;
+};
+
+std::mutex g_folderMutex;
+std::unordered_map<std::string, FolderIndex> g_folders;
+
+FileStamp FolderStamp(const std::string& hostDir) {
+    struct stat st {};
+    if (::stat(hostDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    return StampFrom(st);
+}
+
+} // namespace
+
+FileStamp StampOf(const std::string& hostPath) {
+    struct stat st {};
+    if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+    return StampFrom(st);
+}
+
+int64_t NowNs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return Ns(ts);
+}
+
+bool IsRacyStamp(const FileStamp& stamp, int64_t readAtNs) {
+    if (!stamp.ok) return true;
+    const int64_t latest = stamp.mtimeNs > stamp.ctimeNs ? stamp.mtimeNs : stamp.ctimeNs;
+    return latest >= readAtNs - kRacyMarginNs;
+}
+
+std::optional<std::string> ReadHostFileForCache(const std::string& hostPath) {
+    return host::ReadFile(hostPath);
+}
+
+std::optional<std::string> FindInFolderNoCase(const std::string& hostDir, const std::string& ansiName,
+                                              bool* folderExists) {
+    std::lock_guard<std::mutex> guard(g_folderMutex);
+    const FileStamp stamp = FolderStamp(hostDir);
+    if (folderExists) *folderExists = stamp.ok;
+    if (!stamp.ok) {
+        g_folders.erase(hostDir);
+        return std::nullopt;
+    }
+    FolderIndex& index = g_folders[hostDir];
+    if (index.racy || !(index.stamp == stamp)) {
+        const int64_t now = NowNs();
+        index.byName.clear();
+        if (DIR* d = ::opendir(hostDir.c_str())) {
+            while (dirent* e = ::readdir(d)) {
+                const char* n = e->d_name;
+                if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
+                // The first entry of a name wins, as a walk of the listing would find it.
+                index.byName.emplace(UpperAnsi(Utf8ToAnsi(n)), n);
+            }
+            ::closedir(d);
+        }
+        const FileStamp after = FolderStamp(hostDir);
+        index.stamp = after == stamp ? stamp : FileStamp{};
+        index.racy = IsRacyStamp(index.stamp, now);
+    }
+    auto it = index.byName.find(UpperAnsi(ansiName));
+    if (it == index.byName.end()) return std::nullopt;
+    return it->second;
+}
+
+} // namespace platform
