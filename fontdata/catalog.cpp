@@ -11,9 +11,11 @@
 #include "platform/lock.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "platform/statecache.h"
 #include "platform/text.h"
 
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -95,6 +97,9 @@ int WFontMgrApp::RefreshInstalledFonts() {
     };
 
     // The families first, then the styles of each: no enumeration runs inside another's callback.
+    // One pass reads the image as it stands at one moment, rather than checking every file it
+    // holds again for each of thousands of fonts.
+    std::optional<platform::ReadScope> moment(std::in_place);
     std::vector<std::string> families;
     platform::EnumFontFamilies(
         nullptr, [&](const platform::ENUMLOGFONTA& elf, const platform::NEWTEXTMETRICA&, uint32_t) {
@@ -118,6 +123,7 @@ int WFontMgrApp::RefreshInstalledFonts() {
             });
         for (auto& item : styles) place(std::move(item));
     }
+    moment.reset();
 
     if (platform::atm::Bind()) {
         std::vector<AtmFont> fonts;

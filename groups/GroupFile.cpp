@@ -285,7 +285,15 @@ int LoadAllGroups(GroupList& groups) {
         auto file = platform::ReadFile::Open(path);
         if (!file) continue;
         auto group = std::make_unique<FontGroup>();
-        ParseGroupFile(FileSource(*file), path, *group, rewrite);
+        // Read in one go rather than a read per field; a file too big to be a group is read in place.
+        constexpr uint64_t kWholeFileLimit = 16u << 20;
+        if (file->Size() <= kWholeFileLimit) {
+            std::string bytes(static_cast<size_t>(file->Size()), '\0');
+            bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));
+            ParseGroupFile(MemorySource(bytes), path, *group, rewrite);
+        } else {
+            ParseGroupFile(FileSource(*file), path, *group, rewrite);
+        }
         groups.AddTail(std::move(group));
     }
     // The rewrite is a one-time instruction: store every group as read, then drop both keys.

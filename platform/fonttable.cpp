@@ -48,6 +48,7 @@ struct FileFacts {
     // version: computed again on the next use, and never stored.
     bool racy = true;
     uint32_t imageTag = 0;        // the image it was computed or read for (it is stored only there)
+    uint64_t moment = 0;          // the read moment it was last checked in
     std::vector<FaceFacts> faces; // empty: not a TrueType font
 };
 
@@ -335,7 +336,8 @@ std::vector<FaceFacts> ComputeFacts(const std::string& hostPath) {
 }
 
 std::unordered_map<std::string, FileFacts>& FactsCache() {
-    static std::unordered_map<std::string, FileFacts> cache;
+    // Never destroyed: tearing down thousands of entries at exit is wasted time.
+    static auto& cache = *new std::unordered_map<std::string, FileFacts>;
     return cache;
 }
 
@@ -521,8 +523,14 @@ public:
 // The facts of a file through the cache; `changed` tells whether they were computed afresh.
 const FileFacts& FactsOf(const std::string& hostPath, bool* changed = nullptr) {
     UsePersistentFacts();
-    const FileStamp stamp = StampOf(hostPath);
+    const uint64_t moment = CurrentReadMoment();
     FileFacts& slot = FactsCache()[hostPath];
+    if (moment != 0 && slot.moment == moment) {
+        if (changed) *changed = false;
+        return slot;
+    }
+    const FileStamp stamp = StampOf(hostPath);
+    slot.moment = moment;
     if (slot.stamp.ok && slot.stamp == stamp && !slot.racy) {
         if (changed) *changed = false;
         return slot;
@@ -696,6 +704,7 @@ struct Snapshot {
     // line need not be read again.
     FileStamp tableStamp;
     bool tableRacy = true;
+    uint64_t moment = 0; // the read moment the table was last checked in
     std::vector<SnapshotEntry> entries;
     std::unordered_map<std::string, size_t> byPath; // upper-cased Windows path -> entry
     bool factsPending = true;                       // some entries have not had their facts yet
@@ -704,7 +713,7 @@ struct Snapshot {
 };
 
 Snapshot& TheSnapshot() {
-    static Snapshot s;
+    static Snapshot& s = *new Snapshot; // never destroyed, as the facts it points into
     return s;
 }
 
@@ -712,6 +721,9 @@ Snapshot& CurrentSnapshot() {
     Snapshot& s = TheSnapshot();
     const std::string file = TableFile();
     const bool sameRoot = s.root == CurrentImage().Root();
+    const uint64_t moment = CurrentReadMoment();
+    if (sameRoot && !s.version.empty() && moment != 0 && s.moment == moment) return s;
+    s.moment = moment;
     int64_t now = NowNs();
     FileStamp stamp = StampOf(file);
     if (sameRoot && !s.version.empty() && stamp.ok && stamp == s.tableStamp && !s.tableRacy) return s;

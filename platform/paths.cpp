@@ -86,25 +86,50 @@ bool HostExists(const std::string& p) {
 
 } // namespace
 
-std::optional<std::string> HostPath(const std::string& windowsPath) {
+namespace {
+
+std::optional<std::string> Resolve(const std::string& windowsPath, struct stat* st, bool* statValid,
+                                   unsigned char* type) {
+    if (statValid) *statValid = false;
+    if (type) *type = DT_UNKNOWN;
     if (windowsPath.size() >= kMaxPath) return std::nullopt;
     auto canon = CanonicalPath(windowsPath);
     if (!canon) return std::nullopt;
     const DriveInfo* drive = CurrentImage().Drive((*canon)[0]);
     if (!drive) return std::nullopt;
     std::string host = drive->hostDir;
-    // Most paths name existing files exactly: one look settles them. Next most common is an exact
-    // folder holding the name in another case: the folder's index settles that.
+    // Most paths name an existing file, as given or in another case, in an existing folder: the
+    // folder's index, or one look at the exact name, settles them.
     {
         std::string exact = host;
         for (char c : AnsiToUtf8(canon->substr(2))) exact += c == '\\' ? '/' : c;
         while (exact.size() > host.size() && exact.back() == '/') exact.pop_back();
-        if (HostExists(exact)) return exact;
         const size_t slash = exact.rfind('/');
         const size_t lastPart = canon->find_last_not_of('\\');
-        if (slash != std::string::npos && slash >= host.size() && lastPart != std::string::npos) {
-            const std::string folder = exact.substr(0, slash);
-            const std::string part = FileNameOf(canon->substr(0, lastPart + 1));
+        const bool inFolder =
+            slash != std::string::npos && slash >= host.size() && lastPart != std::string::npos;
+        const std::string folder = inFolder ? exact.substr(0, slash) : std::string();
+        const std::string part = inFolder ? FileNameOf(canon->substr(0, lastPart + 1)) : std::string();
+        if (inFolder && !st) {
+            std::string match;
+            switch (LookupInFolderIndex(folder, exact.substr(slash + 1), part, match, type)) {
+            case FolderLookup::Exact:
+            case FolderLookup::Missing:
+                return exact;
+            case FolderLookup::OtherCase:
+                return folder + "/" + match;
+            case FolderLookup::NoIndex:
+                break;
+            }
+        }
+        struct stat own {};
+        struct stat& look = st ? *st : own;
+        if (::lstat(exact.c_str(), &look) == 0) {
+            if (statValid) *statValid = !S_ISLNK(look.st_mode);
+            if (type) *type = S_ISREG(look.st_mode) ? DT_REG : S_ISDIR(look.st_mode) ? DT_DIR : DT_UNKNOWN;
+            return exact;
+        }
+        if (inFolder) {
             bool folderExists = false;
             if (auto match = FindInFolderNoCase(folder, part, &folderExists)) return folder + "/" + *match;
             if (folderExists) return exact;
@@ -128,6 +153,20 @@ std::optional<std::string> HostPath(const std::string& windowsPath) {
         host += "/" + utf8;
     }
     return host;
+}
+
+} // namespace
+
+std::optional<std::string> HostPath(const std::string& windowsPath) {
+    return Resolve(windowsPath, nullptr, nullptr, nullptr);
+}
+
+std::optional<std::string> HostPathStat(const std::string& windowsPath, struct stat* st, bool* statValid) {
+    return Resolve(windowsPath, st, statValid, nullptr);
+}
+
+std::optional<std::string> HostPathType(const std::string& windowsPath, unsigned char* type) {
+    return Resolve(windowsPath, nullptr, nullptr, type);
 }
 
 std::optional<std::string> WindowsPathOf(const std::string& hostPath) {

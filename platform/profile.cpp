@@ -170,9 +170,11 @@ unsigned ParseProfileInt(const std::string& text, int def) {
 
 namespace {
 CachedFile<ProfileText>& Cache() {
-    static CachedFile<ProfileText> cache([](const std::optional<std::string>& bytes) {
-        return std::make_shared<const ProfileText>(bytes ? *bytes : std::string());
-    });
+    // Never destroyed: nothing needs it at exit.
+    static CachedFile<ProfileText>& cache =
+        *new CachedFile<ProfileText>([](const std::optional<std::string>& bytes) {
+            return std::make_shared<const ProfileText>(bytes ? *bytes : std::string());
+        });
     return cache;
 }
 

@@ -329,9 +329,11 @@ namespace reg {
 namespace {
 
 CachedFile<RegistryText>& Cache() {
-    static CachedFile<RegistryText> cache([](const std::optional<std::string>& bytes) {
-        return std::make_shared<const RegistryText>(bytes ? *bytes : std::string());
-    });
+    // Never destroyed: nothing needs it at exit.
+    static CachedFile<RegistryText>& cache =
+        *new CachedFile<RegistryText>([](const std::optional<std::string>& bytes) {
+            return std::make_shared<const RegistryText>(bytes ? *bytes : std::string());
+        });
     return cache;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/hostfs.h"
 #include "platform/text.h"
 
+#include <atomic>
 #include <ctime>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -33,11 +34,17 @@ FileStamp StampFrom(const struct stat& st) {
 struct FolderIndex {
     FileStamp stamp;
     bool racy = true;
+    uint64_t moment = 0; // the read moment it was last checked in
     std::unordered_map<std::string, std::string> byName;
+    std::unordered_map<std::string, unsigned char> names; // every host name as listed -> its d_type
 };
 
 std::mutex g_folderMutex;
-std::unordered_map<std::string, FolderIndex> g_folders;
+
+std::atomic<int> g_scopeDepth{0};
+std::atomic<uint64_t> g_moment{1};
+// Never destroyed: tearing down thousands of entries at exit is wasted time.
+std::unordered_map<std::string, FolderIndex>& g_folders = *new std::unordered_map<std::string, FolderIndex>;
 
 FileStamp FolderStamp(const std::string& hostDir) {
     struct stat st {};
@@ -46,6 +53,22 @@ FileStamp FolderStamp(const std::string& hostDir) {
 }
 
 } // namespace
+
+ReadScope::ReadScope() {
+    if (g_scopeDepth++ == 0) ++g_moment;
+}
+
+ReadScope::~ReadScope() {
+    --g_scopeDepth;
+}
+
+uint64_t CurrentReadMoment() {
+    return g_scopeDepth > 0 ? g_moment.load() : 0;
+}
+
+void NewReadMoment() {
+    ++g_moment;
+}
 
 FileStamp StampOf(const std::string& hostPath) {
     struct stat st {};
@@ -72,6 +95,14 @@ std::optional<std::string> ReadHostFileForCache(const std::string& hostPath) {
 std::optional<std::string> FindInFolderNoCase(const std::string& hostDir, const std::string& ansiName,
                                               bool* folderExists) {
     std::lock_guard<std::mutex> guard(g_folderMutex);
+    const uint64_t moment = CurrentReadMoment();
+    if (auto it = g_folders.find(hostDir);
+        it != g_folders.end() && moment != 0 && it->second.moment == moment) {
+        if (folderExists) *folderExists = true;
+        auto found = it->second.byName.find(UpperAnsi(ansiName));
+        if (found == it->second.byName.end()) return std::nullopt;
+        return found->second;
+    }
     const FileStamp stamp = FolderStamp(hostDir);
     if (folderExists) *folderExists = stamp.ok;
     if (!stamp.ok) {
@@ -79,15 +110,18 @@ std::optional<std::string> FindInFolderNoCase(const std::string& hostDir, const 
         return std::nullopt;
     }
     FolderIndex& index = g_folders[hostDir];
+    index.moment = moment;
     if (index.racy || !(index.stamp == stamp)) {
         const int64_t now = NowNs();
         index.byName.clear();
+        index.names.clear();
         if (DIR* d = ::opendir(hostDir.c_str())) {
             while (dirent* e = ::readdir(d)) {
                 const char* n = e->d_name;
                 if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
                 // The first entry of a name wins, as a walk of the listing would find it.
                 index.byName.emplace(UpperAnsi(Utf8ToAnsi(n)), n);
+                index.names.emplace(n, e->d_type);
             }
             ::closedir(d);
         }
@@ -98,6 +132,31 @@ std::optional<std::string> FindInFolderNoCase(const std::string& hostDir, const 
     auto it = index.byName.find(UpperAnsi(ansiName));
     if (it == index.byName.end()) return std::nullopt;
     return it->second;
+}
+
+FolderLookup LookupInFolderIndex(const std::string& hostDir, const std::string& hostName,
+                                 const std::string& ansiName, std::string& match, unsigned char* type) {
+    if (type) *type = DT_UNKNOWN;
+    std::lock_guard<std::mutex> guard(g_folderMutex);
+    auto it = g_folders.find(hostDir);
+    if (it == g_folders.end() || it->second.racy) return FolderLookup::NoIndex;
+    const uint64_t moment = CurrentReadMoment();
+    if (moment == 0 || it->second.moment != moment) {
+        const FileStamp stamp = FolderStamp(hostDir);
+        if (!stamp.ok || !(stamp == it->second.stamp)) return FolderLookup::NoIndex;
+        it->second.moment = moment;
+    }
+    const FolderIndex& index = it->second;
+    if (auto exact = index.names.find(hostName); exact != index.names.end()) {
+        if (type) *type = exact->second;
+        return FolderLookup::Exact;
+    }
+    auto found = index.byName.find(UpperAnsi(ansiName));
+    if (found == index.byName.end()) return FolderLookup::Missing;
+    match = found->second;
+    if (type)
+        if (auto kind = index.names.find(match); kind != index.names.end()) *type = kind->second;
+    return FolderLookup::OtherCase;
 }
 
 } // namespace platform

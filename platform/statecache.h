@@ -26,6 +26,22 @@ struct FileStamp {
 };
 
 FileStamp StampOf(const std::string& hostPath);
+
+// A pass that only reads (the installed-font catalog walking thousands of fonts) may see the image
+// as it stood at one moment: inside a ReadScope each file is checked once, not on every call. Any
+// change of image state by this process (it takes the ImageLock) starts a new moment, so the
+// process always sees its own writes.
+class ReadScope {
+public:
+    ReadScope();
+    ~ReadScope();
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+};
+// The moment of the current read scope; 0 outside any, when every call checks afresh.
+uint64_t CurrentReadMoment();
+// Ends the current moment (a new one begins when a scope is open).
+void NewReadMoment();
 // Wall-clock time in nanoseconds, on the same scale as file dates.
 int64_t NowNs();
 // True when a stamp read at `readAtNs` may not tell later versions of the file apart from it.
@@ -41,8 +57,11 @@ public:
     // The current parse of the file at hostPath.
     std::shared_ptr<const T> Get(const std::string& hostPath) {
         std::lock_guard<std::mutex> guard(m_mutex);
-        const FileStamp stamp = StampOf(hostPath);
+        const uint64_t moment = CurrentReadMoment();
         Slot& slot = m_slots[hostPath];
+        if (slot.value && moment != 0 && slot.moment == moment) return slot.value;
+        const FileStamp stamp = StampOf(hostPath);
+        slot.moment = moment;
         if (slot.value && stamp == slot.stamp && !slot.racy) return slot.value;
         const int64_t now = NowNs();
         std::optional<std::string> bytes;
@@ -66,6 +85,7 @@ public:
         slot.bytes = bytes;
         slot.value = std::move(value);
         slot.racy = IsRacyStamp(slot.stamp, now);
+        slot.moment = 0;
     }
     void Clear() {
         std::lock_guard<std::mutex> guard(m_mutex);
@@ -77,6 +97,7 @@ private:
     struct Slot {
         FileStamp stamp;
         bool racy = true;
+        uint64_t moment = 0; // the read moment it was last checked in
         std::optional<std::string> bytes;
         std::shared_ptr<const T> value;
     };
@@ -96,5 +117,14 @@ template <typename T> std::optional<std::string> CachedFile<T>::ReadBytes(const 
 // nullopt when nothing in the folder has that name; *folderExists tells whether hostDir is a folder.
 std::optional<std::string> FindInFolderNoCase(const std::string& hostDir, const std::string& ansiName,
                                               bool* folderExists = nullptr);
+
+enum class FolderLookup { NoIndex, Exact, OtherCase, Missing };
+// Answers from the folder's index alone, when it is current (the folder unchanged since it was
+// listed): whether the host name is there as given, another name equals it without regard to case
+// (`match` gets it), or neither. NoIndex when there is no current index; nothing is listed then.
+// *type gets the entry's kind from the listing (DT_REG, DT_DIR...; DT_UNKNOWN when not known).
+FolderLookup LookupInFolderIndex(const std::string& hostDir, const std::string& hostName,
+                                 const std::string& ansiName, std::string& match,
+                                 unsigned char* type = nullptr);
 
 } // namespace platform

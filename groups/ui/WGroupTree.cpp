@@ -164,11 +164,18 @@ GroupTreeNode* WGroupTree::InsertNode(GroupTreeNode* parent, const GroupTreeNode
         item->setIcon(0, m_groupIcon);
     else if (desc.image < m_images.size())
         item->setIcon(0, m_images[desc.image]);
-    // The place after every label that sorts before or with this one.
+    // The place after every label that sorts before or with this one; the children are in label
+    // order, so a binary search finds it (a group pane of hundreds of groups fills in n log n).
     QTreeWidgetItem* parentItem = parent ? ItemOf(parent) : invisibleRootItem();
-    int at = 0;
-    while (at < parentItem->childCount() && !LabelBefore(item, parentItem->child(at))) ++at;
-    parentItem->insertChild(at, item);
+    int lo = 0, hi = parentItem->childCount();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (LabelBefore(item, parentItem->child(mid)))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    parentItem->insertChild(lo, item);
     return NodeOf(item);
 }
 
