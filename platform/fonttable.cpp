@@ -520,6 +520,11 @@ public:
     FactsBatch& operator=(const FactsBatch&) = delete;
 };
 
+uint64_t& FilesRead() {
+    static uint64_t count = 0;
+    return count;
+}
+
 // The facts of a file through the cache; `changed` tells whether they were computed afresh.
 const FileFacts& FactsOf(const std::string& hostPath, bool* changed = nullptr) {
     UsePersistentFacts();
@@ -536,6 +541,7 @@ const FileFacts& FactsOf(const std::string& hostPath, bool* changed = nullptr) {
         return slot;
     }
     const int64_t now = NowNs();
+    if (stamp.ok) ++FilesRead();
     slot.faces = stamp.ok ? ComputeFacts(hostPath) : std::vector<FaceFacts>{};
     // A stamp that moved while reading may not describe what was read.
     slot.stamp = stamp.ok && StampOf(hostPath) == stamp ? stamp : FileStamp{};
@@ -1000,12 +1006,18 @@ std::vector<std::string> FontTableListing() {
     return lines;
 }
 
-void ClearFontFactsCache() {
+void ClearFontFactsCache(bool stored) {
     FactsCache().clear();
-    if (CurrentImage().IsValid()) ::unlink(FactsFile().c_str());
+    if (stored && CurrentImage().IsValid()) ::unlink(FactsFile().c_str());
+    const uint32_t tag = Persist().imageTag;
     Persist() = PersistState{};
+    Persist().imageTag = tag; // so that no forgotten entry passes for this image's
     Snapshot& s = TheSnapshot();
     s = Snapshot{};
+}
+
+uint64_t FontFilesReadForFacts() {
+    return FilesRead();
 }
 
 } // namespace platform

@@ -82,8 +82,10 @@ std::string FontsFolder();
 // active Type 1 fonts with menu name, style code and both paths (Windows-1252 text).
 std::vector<std::string> FontTableListing();
 
-// Drops the cached font facts, this process's and the image's stored ones (the benchmark measures
-// an empty cache with it).
-void ClearFontFactsCache();
+// Drops the cached font facts of this process, and with `stored` the image's stored ones too (the
+// benchmark measures an empty cache with it).
+void ClearFontFactsCache(bool stored = true);
+// How many font files this process has read for their facts: what the caches could not answer.
+uint64_t FontFilesReadForFacts();
 
 } // namespace platform
