@@ -26,16 +26,11 @@ FontList& ListOf(std::unique_ptr<FontList>& list) {
     return *list;
 }
 
-// What IsSameFontAndFile compares: the full name and the file's base name without regard to case.
-std::string FontAndFileKey(const FontItem& item) {
-    return item.m_strFullName + '\0' + platform::LowerAnsi(platform::BaseNameOf(item.m_strFilePath));
-}
-
 // Adds the item unless the list already holds the same font and file; `listed` holds the keys of
 // the list's items.
 void AddUnlessListed(FontList& list, std::unordered_set<std::string>& listed,
                      std::unique_ptr<FontItem> item) {
-    if (!listed.insert(FontAndFileKey(*item)).second) return;
+    if (!listed.insert(SameFontAndFileKey(*item)).second) return;
     list.AddTail(std::move(item));
 }
 
