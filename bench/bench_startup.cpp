@@ -51,7 +51,7 @@ struct Run {
 };
 
 // Runs a program with its standard output caught (first line kept) and its error output dropped.
-Run Spawn(const std::vector<std::string>& argv) {
+Run SpawnHere(const std::vector<std::string>& argv) {
     Run run;
     int fds[2];
     if (::pipe(fds) != 0) return run;
@@ -97,6 +97,86 @@ Run Spawn(const std::vector<std::string>& argv) {
     if (run.out.rfind("shown ", 0) == 0 && run.seconds >= 0)
         run.seconds = std::atof(run.out.c_str() + 6) - t0;
     return run;
+}
+
+// A child's peak memory counts the memory of the process that started it (the kernel carries it
+// over the exec), so programs are started by a small launcher forked before this process grew.
+struct Launcher {
+    int requests = -1, results = -1;
+};
+Launcher g_launcher;
+
+bool ReadAll(int fd, void* p, size_t n) {
+    auto* c = static_cast<char*>(p);
+    while (n > 0) {
+        ssize_t r = ::read(fd, c, n);
+        if (r <= 0) return false;
+        c += r;
+        n -= size_t(r);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const void* p, size_t n) {
+    auto* c = static_cast<const char*>(p);
+    while (n > 0) {
+        ssize_t w = ::write(fd, c, n);
+        if (w <= 0) return false;
+        c += w;
+        n -= size_t(w);
+    }
+    return true;
+}
+
+bool WriteString(int fd, const std::string& s) {
+    const uint32_t n = uint32_t(s.size());
+    return WriteAll(fd, &n, sizeof n) && WriteAll(fd, s.data(), n);
+}
+
+bool ReadString(int fd, std::string& s) {
+    uint32_t n = 0;
+    if (!ReadAll(fd, &n, sizeof n)) return false;
+    s.resize(n);
+    return ReadAll(fd, s.data(), n);
+}
+
+void StartLauncher() {
+    int req[2], res[2];
+    if (::pipe(req) != 0 || ::pipe(res) != 0) return;
+    if (::fork() == 0) {
+        ::close(req[1]);
+        ::close(res[0]);
+        std::string line;
+        while (ReadString(req[0], line) && !line.empty()) {
+            std::vector<std::string> argv;
+            for (size_t at = 0; at < line.size();) {
+                size_t end = line.find('\0', at);
+                argv.push_back(line.substr(at, end - at));
+                at = end + 1;
+            }
+            Run r = SpawnHere(argv);
+            WriteAll(res[1], &r.seconds, sizeof r.seconds);
+            WriteAll(res[1], &r.peakKb, sizeof r.peakKb);
+            WriteString(res[1], r.out);
+        }
+        ::_exit(0);
+    }
+    ::close(req[0]);
+    ::close(res[1]);
+    g_launcher.requests = req[1];
+    g_launcher.results = res[0];
+}
+
+Run Spawn(const std::vector<std::string>& argv) {
+    if (g_launcher.requests < 0) return SpawnHere(argv);
+    std::string line;
+    for (const auto& a : argv) line += a + '\0';
+    Run r;
+    if (!WriteString(g_launcher.requests, line) ||
+        !ReadAll(g_launcher.results, &r.seconds, sizeof r.seconds) ||
+        !ReadAll(g_launcher.results, &r.peakKb, sizeof r.peakKb) || !ReadString(g_launcher.results, r.out))
+        return Run{};
+    return r;
 }
 
 std::string SelfPath() {
@@ -245,10 +325,13 @@ int main(int argc, char** argv) {
         std::printf("%s\n", image.fontsFolder.c_str());
         return 0;
     }
+    StartLauncher();
     std::vector<int> args;
     for (int i = 1; i < argc; ++i) args.push_back(std::atoi(argv[i]));
     if (args.empty() || args.size() % 2) args = {2000, 100, 10000, 500};
     int rc = 0;
     for (size_t i = 0; i + 1 < args.size(); i += 2) rc |= Case(args[i], args[i + 1]);
+    WriteString(g_launcher.requests, std::string());
+    ::wait(nullptr);
     return rc;
 }
