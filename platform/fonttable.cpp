@@ -351,11 +351,13 @@ constexpr uint32_t kFactsFormat = 1; // bump when the computed facts change
 constexpr size_t kFactsHeader = 8 + 4 * 4 + 8;
 
 struct PersistState {
-    std::string root;      // the image the stored facts were read for
-    uint32_t imageTag = 0; // one per image opened in this process
-    FileStamp fileStamp;   // of the facts file as last read or written
-    bool dirty = false;    // facts of this image computed since
-    int depth = 0;         // nesting of FactsBatch
+    std::string root;       // the image the stored facts were read for
+    uint32_t imageTag = 0;  // one per image opened in this process
+    FileStamp fileStamp;    // of the facts file as last read or written
+    bool dirty = false;     // facts of this image computed since
+    size_t unsaved = 0;     // how many
+    int64_t lastSaveNs = 0; // when this process last stored them
+    int depth = 0;          // nesting of FactsBatch
 };
 
 PersistState& Persist() {
@@ -471,7 +473,14 @@ void UsePersistentFacts() {
 void SaveFactsFile() {
     PersistState& p = Persist();
     if (!p.dirty || p.root != CurrentImage().Root() || p.root.empty()) return;
+    // Storing writes every entry: a run of single additions (an install of many fonts) stores once
+    // in a while, or once the new facts are a good part of the whole, not once per font.
+    const int64_t now = NowNs();
+    if (p.lastSaveNs != 0 && now - p.lastSaveNs < 2'000'000'000 && p.unsaved * 16 < FactsCache().size())
+        return;
     p.dirty = false;
+    p.unsaved = 0;
+    p.lastSaveNs = now;
     // Another program may have stored facts since: keep them.
     MergeFactsFile(p);
     std::string body;
@@ -547,7 +556,10 @@ const FileFacts& FactsOf(const std::string& hostPath, bool* changed = nullptr) {
     slot.stamp = stamp.ok && StampOf(hostPath) == stamp ? stamp : FileStamp{};
     slot.racy = IsRacyStamp(slot.stamp, now);
     slot.imageTag = Persist().imageTag;
-    if (!slot.racy) Persist().dirty = true;
+    if (!slot.racy) {
+        Persist().dirty = true;
+        ++Persist().unsaved;
+    }
     if (changed) *changed = true;
     return slot;
 }
