@@ -50,8 +50,31 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     return WithTrailingBackslash(folder) + std::string(name);
 }
 
+namespace {
+
+// A path with a drive, a backslash after it, and nothing to collapse (no "/", "\\\\", "." or "..")
+// is its own canonical form.
+bool IsAlreadyCanonical(std::string_view path) {
+    if (path.size() < 3 || path[2] != '\\') return false;
+    for (size_t i = 2; i < path.size(); ++i) {
+        if (path[i] == '/') return false;
+        if (path[i] != '\\' || i + 1 == path.size()) continue;
+        const char next = path[i + 1];
+        if (next == '\\') return false;
+        if (next == '.') { // "." or ".." as a whole part
+            size_t j = i + 2;
+            if (j < path.size() && path[j] == '.') ++j;
+            if (j == path.size() || path[j] == '\\') return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<std::string> CanonicalPath(std::string_view path) {
     if (!HasDriveLetter(path)) return std::nullopt;
+    if (IsAlreadyCanonical(path)) return std::string(path);
     std::string drive(path.substr(0, 2));
     std::vector<std::string> parts;
     size_t i = 2;
