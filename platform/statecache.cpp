@@ -35,8 +35,12 @@ struct FolderIndex {
     FileStamp stamp;
     bool racy = true;
     uint64_t moment = 0; // the read moment it was last checked in
-    std::unordered_map<std::string, std::string> byName;
-    std::unordered_map<std::string, unsigned char> names; // every host name as listed -> its d_type
+    struct Entry {
+        std::string first;      // the first host name listed with this key
+        unsigned char type = 0; // its d_type
+        bool others = false;    // other host names share the key
+    };
+    std::unordered_map<std::string, Entry> byName; // upper-cased Windows name -> entry
 };
 
 std::mutex g_folderMutex;
@@ -101,7 +105,7 @@ std::optional<std::string> FindInFolderNoCase(const std::string& hostDir, const 
         if (folderExists) *folderExists = true;
         auto found = it->second.byName.find(UpperAnsi(ansiName));
         if (found == it->second.byName.end()) return std::nullopt;
-        return found->second;
+        return found->second.first;
     }
     const FileStamp stamp = FolderStamp(hostDir);
     if (folderExists) *folderExists = stamp.ok;
@@ -114,14 +118,18 @@ std::optional<std::string> FindInFolderNoCase(const std::string& hostDir, const 
     if (index.racy || !(index.stamp == stamp)) {
         const int64_t now = NowNs();
         index.byName.clear();
-        index.names.clear();
         if (DIR* d = ::opendir(hostDir.c_str())) {
             while (dirent* e = ::readdir(d)) {
                 const char* n = e->d_name;
                 if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
                 // The first entry of a name wins, as a walk of the listing would find it.
-                index.byName.emplace(UpperAnsi(Utf8ToAnsi(n)), n);
-                index.names.emplace(n, e->d_type);
+                auto [entry, added] = index.byName.try_emplace(UpperAnsi(Utf8ToAnsi(n)));
+                if (added) {
+                    entry->second.first = n;
+                    entry->second.type = e->d_type;
+                } else {
+                    entry->second.others = true;
+                }
             }
             ::closedir(d);
         }
@@ -131,7 +139,7 @@ std::optional<std::string> FindInFolderNoCase(const std::string& hostDir, const 
     }
     auto it = index.byName.find(UpperAnsi(ansiName));
     if (it == index.byName.end()) return std::nullopt;
-    return it->second;
+    return it->second.first;
 }
 
 FolderLookup LookupInFolderIndex(const std::string& hostDir, const std::string& hostName,
@@ -147,15 +155,19 @@ FolderLookup LookupInFolderIndex(const std::string& hostDir, const std::string& 
         it->second.moment = moment;
     }
     const FolderIndex& index = it->second;
-    if (auto exact = index.names.find(hostName); exact != index.names.end()) {
-        if (type) *type = exact->second;
+    const std::string key = UpperAnsi(ansiName);
+    auto found = index.byName.find(key);
+    if (found == index.byName.end()) return FolderLookup::Missing;
+    const FolderIndex::Entry& entry = found->second;
+    if (entry.first == hostName) {
+        if (type) *type = entry.type;
         return FolderLookup::Exact;
     }
-    auto found = index.byName.find(UpperAnsi(ansiName));
-    if (found == index.byName.end()) return FolderLookup::Missing;
-    match = found->second;
-    if (type)
-        if (auto kind = index.names.find(match); kind != index.names.end()) *type = kind->second;
+    // The name as given may be listed after another of its key, or under a key of its own (a
+    // name the code page cannot hold): one look at it settles that.
+    if (entry.others || UpperAnsi(Utf8ToAnsi(hostName)) != key) return FolderLookup::NoIndex;
+    match = entry.first;
+    if (type) *type = entry.type;
     return FolderLookup::OtherCase;
 }
 

@@ -58,7 +58,12 @@ public:
     std::shared_ptr<const T> Get(const std::string& hostPath) {
         std::lock_guard<std::mutex> guard(m_mutex);
         const uint64_t moment = CurrentReadMoment();
-        Slot& slot = m_slots[hostPath];
+        // Runs of calls ask for one file (the registry, thousands of times): no hashing for those.
+        if (!m_last || m_lastPath != hostPath) {
+            m_last = &m_slots[hostPath];
+            m_lastPath = hostPath;
+        }
+        Slot& slot = *m_last;
         if (slot.value && moment != 0 && slot.moment == moment) return slot.value;
         const FileStamp stamp = StampOf(hostPath);
         slot.moment = moment;
@@ -90,6 +95,7 @@ public:
     void Clear() {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_slots.clear();
+        m_last = nullptr;
     }
 
 private:
@@ -104,6 +110,8 @@ private:
     Parse m_parse;
     std::mutex m_mutex;
     std::unordered_map<std::string, Slot> m_slots;
+    Slot* m_last = nullptr; // the slot last asked for (map nodes stay put)
+    std::string m_lastPath;
 };
 
 std::optional<std::string> ReadHostFileForCache(const std::string& hostPath);
