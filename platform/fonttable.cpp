@@ -700,6 +700,7 @@ struct SnapshotEntry {
     std::string hostPath;
     int count = 0;
     const FileFacts* facts = nullptr; // points into the cache (node-based map: stable)
+    uint64_t moment = 0;              // the read moment its facts were last checked in
 };
 
 // The first line of the table file, which names its version; empty when there is none.
@@ -781,6 +782,10 @@ Snapshot& CurrentSnapshot() {
 // Brings one entry's facts up to date; true when they changed.
 bool Refresh(Snapshot& s, SnapshotEntry& e) {
     if (e.hostPath.empty()) return false;
+    // Checked already at this moment: the cache would answer the same without a look.
+    const uint64_t moment = CurrentReadMoment();
+    if (e.facts && moment != 0 && e.moment == moment) return false;
+    e.moment = moment;
     bool changed = false;
     e.facts = &FactsOf(e.hostPath, &changed);
     if (changed) s.indexDirty = true;

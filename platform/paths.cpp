@@ -4,6 +4,7 @@
 #include "platform/statecache.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <vector>
@@ -124,27 +125,40 @@ std::optional<std::string> Resolve(const std::string& windowsPath, struct stat* 
     // Most paths name an existing file, as given or in another case, in an existing folder: the
     // folder's index, or one look at the exact name, settles them.
     {
-        std::string exact = host;
-        for (char c : AnsiToUtf8(canon->substr(2))) exact += c == '\\' ? '/' : c;
+        std::string exact;
+        exact.reserve(host.size() + canon->size() + 8);
+        exact = host;
+        const std::string_view rest = std::string_view(*canon).substr(2);
+        if (std::all_of(rest.begin(), rest.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            for (char c : rest) exact += c == '\\' ? '/' : c;
+        } else {
+            for (char c : AnsiToUtf8(rest)) exact += c == '\\' ? '/' : c;
+        }
         while (exact.size() > host.size() && exact.back() == '/') exact.pop_back();
         const size_t slash = exact.rfind('/');
         const size_t lastPart = canon->find_last_not_of('\\');
         const bool inFolder =
             slash != std::string::npos && slash >= host.size() && lastPart != std::string::npos;
-        const std::string folder = inFolder ? exact.substr(0, slash) : std::string();
-        const std::string part = inFolder ? FileNameOf(canon->substr(0, lastPart + 1)) : std::string();
         if (inFolder && !st) {
+            const size_t partStart = canon->find_last_of('\\', lastPart) + 1;
+            const std::string_view part =
+                std::string_view(*canon).substr(partStart, lastPart + 1 - partStart);
             std::string match;
-            switch (LookupInFolderIndex(folder, exact.substr(slash + 1), part, match, type)) {
+            switch (LookupInFolderIndex(std::string_view(exact).substr(0, slash),
+                                        std::string_view(exact).substr(slash + 1), part, match, type)) {
             case FolderLookup::Exact:
             case FolderLookup::Missing:
                 return exact;
             case FolderLookup::OtherCase:
-                return folder + "/" + match;
+                exact.replace(slash + 1, std::string::npos, match);
+                return exact;
             case FolderLookup::NoIndex:
                 break;
             }
         }
+        const std::string folder = inFolder ? exact.substr(0, slash) : std::string();
+        const std::string part = inFolder ? FileNameOf(canon->substr(0, lastPart + 1)) : std::string();
         struct stat own {};
         struct stat& look = st ? *st : own;
         if (::lstat(exact.c_str(), &look) == 0) {

@@ -3,6 +3,7 @@
 #include "platform/hostfs.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <dirent.h>
@@ -48,7 +49,13 @@ std::mutex g_folderMutex;
 std::atomic<int> g_scopeDepth{0};
 std::atomic<uint64_t> g_moment{1};
 // Never destroyed: tearing down thousands of entries at exit is wasted time.
-std::unordered_map<std::string, FolderIndex>& g_folders = *new std::unordered_map<std::string, FolderIndex>;
+// Found by a view of the folder's path, without making a string of it.
+struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using FolderMap = std::unordered_map<std::string, FolderIndex, PathHash, std::equal_to<>>;
+FolderMap& g_folders = *new FolderMap;
 
 FileStamp FolderStamp(const std::string& hostDir) {
     struct stat st {};
@@ -142,15 +149,15 @@ std::optional<std::string> FindInFolderNoCase(const std::string& hostDir, const 
     return it->second.first;
 }
 
-FolderLookup LookupInFolderIndex(const std::string& hostDir, const std::string& hostName,
-                                 const std::string& ansiName, std::string& match, unsigned char* type) {
+FolderLookup LookupInFolderIndex(std::string_view hostDir, std::string_view hostName,
+                                 std::string_view ansiName, std::string& match, unsigned char* type) {
     if (type) *type = DT_UNKNOWN;
     std::lock_guard<std::mutex> guard(g_folderMutex);
     auto it = g_folders.find(hostDir);
     if (it == g_folders.end() || it->second.racy) return FolderLookup::NoIndex;
     const uint64_t moment = CurrentReadMoment();
     if (moment == 0 || it->second.moment != moment) {
-        const FileStamp stamp = FolderStamp(hostDir);
+        const FileStamp stamp = FolderStamp(it->first);
         if (!stamp.ok || !(stamp == it->second.stamp)) return FolderLookup::NoIndex;
         it->second.moment = moment;
     }
@@ -165,7 +172,10 @@ FolderLookup LookupInFolderIndex(const std::string& hostDir, const std::string& 
     }
     // The name as given may be listed after another of its key, or under a key of its own (a
     // name the code page cannot hold): one look at it settles that.
-    if (entry.others || UpperAnsi(Utf8ToAnsi(hostName)) != key) return FolderLookup::NoIndex;
+    const bool ascii = std::all_of(hostName.begin(), hostName.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (entry.others || (!ascii && UpperAnsi(Utf8ToAnsi(std::string(hostName))) != key))
+        return FolderLookup::NoIndex;
     match = entry.first;
     if (type) *type = entry.type;
     return FolderLookup::OtherCase;

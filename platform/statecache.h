@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace platform {
@@ -131,8 +132,8 @@ enum class FolderLookup { NoIndex, Exact, OtherCase, Missing };
 // listed): whether the host name is there as given, another name equals it without regard to case
 // (`match` gets it), or neither. NoIndex when there is no current index; nothing is listed then.
 // *type gets the entry's kind from the listing (DT_REG, DT_DIR...; DT_UNKNOWN when not known).
-FolderLookup LookupInFolderIndex(const std::string& hostDir, const std::string& hostName,
-                                 const std::string& ansiName, std::string& match,
+FolderLookup LookupInFolderIndex(std::string_view hostDir, std::string_view hostName,
+                                 std::string_view ansiName, std::string& match,
                                  unsigned char* type = nullptr);
 
 } // namespace platform
