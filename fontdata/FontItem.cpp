@@ -48,6 +48,11 @@ int IsSameFontAndFile(const FontItem& a, const FontItem& b) {
                : 0;
 }
 
+std::string SameFontAndFileKey(const FontItem& item) {
+    return std::to_string(item.m_strFullName.size()) + ':' + item.m_strFullName +
+           platform::LowerAnsi(platform::BaseNameOf(item.m_strFilePath));
+}
+
 int CompareByFullName(const FontItem& a, const FontItem& b) {
     // std::string compares through char_traits<char>, which orders as unsigned bytes.
     int c = a.m_strFullName.compare(b.m_strFullName);

@@ -74,6 +74,8 @@ FontItem* FindFontByFullName(const FontList& list, const std::string& fullName);
 // Same full name, and the file base names (no folder, no extension) equal ignoring case; a font
 // without a file path has an empty base name.
 int IsSameFontAndFile(const FontItem& a, const FontItem& b);
+// A key equal for two fonts exactly when IsSameFontAndFile holds, for sets of many fonts.
+std::string SameFontAndFileKey(const FontItem& item);
 // Display order: ascending full name by unsigned bytes. Negative, 0 or positive.
 int CompareByFullName(const FontItem& a, const FontItem& b);
 // The items of a list in display order (the list keeps its own order); equal names keep list order.

@@ -11,8 +11,13 @@
 #include "platform/lock.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "platform/statecache.h"
+#include "platform/text.h"
 
 #include <cstring>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -21,10 +26,11 @@ FontList& ListOf(std::unique_ptr<FontList>& list) {
     return *list;
 }
 
-// Adds the item unless the list already holds the same font and file.
-void AddUnlessListed(FontList& list, std::unique_ptr<FontItem> item) {
-    for (FontItem* listed : list)
-        if (IsSameFontAndFile(*listed, *item)) return;
+// Adds the item unless the list already holds the same font and file; `listed` holds the keys of
+// the list's items.
+void AddUnlessListed(FontList& list, std::unordered_set<std::string>& listed,
+                     std::unique_ptr<FontItem> item) {
+    if (!listed.insert(SameFontAndFileKey(*item)).second) return;
     list.AddTail(std::move(item));
 }
 
@@ -79,12 +85,16 @@ int WFontMgrApp::RefreshInstalledFonts() {
     temp.RemoveAll();
     if (!m_bFontsChanged) return 1;
 
+    std::unordered_set<std::string> permListed, tempListed;
     auto place = [&](std::unique_ptr<FontItem> item) {
-        FontList& list = ClassifyInstalledFont(*item) ? perm : temp;
-        AddUnlessListed(list, std::move(item));
+        const bool permanent = ClassifyInstalledFont(*item);
+        AddUnlessListed(permanent ? perm : temp, permanent ? permListed : tempListed, std::move(item));
     };
 
     // The families first, then the styles of each: no enumeration runs inside another's callback.
+    // One pass reads the image as it stands at one moment, rather than checking every file it
+    // holds again for each of thousands of fonts.
+    std::optional<platform::ReadScope> moment(std::in_place);
     std::vector<std::string> families;
     platform::EnumFontFamilies(
         nullptr, [&](const platform::ENUMLOGFONTA& elf, const platform::NEWTEXTMETRICA&, uint32_t) {
@@ -108,6 +118,7 @@ int WFontMgrApp::RefreshInstalledFonts() {
             });
         for (auto& item : styles) place(std::move(item));
     }
+    moment.reset();
 
     if (platform::atm::Bind()) {
         std::vector<AtmFont> fonts;
@@ -158,6 +169,9 @@ int WFontMgrApp::ClassifyInstalledFont(FontItem& item) {
 int WFontMgrApp::ReconcileTempFontFolder() {
     const std::string folder = TempFontFolder();
     FontList& temp = ListOf(m_tempList);
+    // The first font of each full name, as FindFontByFullName would find it.
+    std::unordered_map<std::string, FontItem*> byName;
+    for (FontItem* font : temp) byName.try_emplace(font->m_strFullName, font);
     for (const platform::FoundFile& found : platform::FindFiles(folder + "\\*.ttf")) {
         if (found.attributes & platform::kAttrDirectory) continue;
         const std::string path = folder + "\\" + found.name;
@@ -166,8 +180,8 @@ int WFontMgrApp::ReconcileTempFontFolder() {
         scratch.m_nType = FT_TRUETYPE;
         scratch.EnsureTrueTypeInfo();
         // A file without a name (unreadable, damaged) belongs to no font.
-        FontItem* owner =
-            scratch.m_strFullName.empty() ? nullptr : FindFontByFullName(temp, scratch.m_strFullName);
+        auto it = scratch.m_strFullName.empty() ? byName.end() : byName.find(scratch.m_strFullName);
+        FontItem* owner = it == byName.end() ? nullptr : it->second;
         if (owner)
             owner->m_strFilePath = path;
         else
@@ -209,16 +223,11 @@ int WFontMgrApp::PruneTempInstallRecords() {
     if (!bytes) return 0;
     if (bytes->empty()) return 1;
     FontList& temp = ListOf(m_tempList);
+    std::unordered_set<std::string> installed;
+    for (FontItem* font : temp) installed.insert(AsRecordField(font->m_strFullName));
     std::string kept;
-    for (const TempInstallRecord& r : ParseTempInstallRecords(*bytes)) {
-        bool installed = false;
-        for (FontItem* font : temp)
-            if (AsRecordField(font->m_strFullName) == r.name) {
-                installed = true;
-                break;
-            }
-        if (installed) kept += r.bytes;
-    }
+    for (const TempInstallRecord& r : ParseTempInstallRecords(*bytes))
+        if (installed.count(r.name)) kept += r.bytes;
     if (kept == *bytes) return 1;
     return platform::WriteWholeFile(file, kept) ? 1 : 0;
 }

@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -100,6 +101,7 @@ void ReadLegacy(const ByteSource& file, FontGroup& group) {
     // Name, folder and file name must all be there; the 38 unused bytes at the end of the last
     // record may be missing.
     constexpr size_t kNeeded = 40 + 100 + 14;
+    std::unordered_set<std::string> held; // SameFontAndFileKey of the fonts kept so far
     for (uint64_t offset = kLegacyFirstRecord; offset < file.Size(); offset += kLegacyRecord) {
         char record[kLegacyRecord] = {};
         if (!file.ReadExact(offset, record, kNeeded)) break;
@@ -116,10 +118,7 @@ void ReadLegacy(const ByteSource& file, FontGroup& group) {
         if (!folder.empty() && folder.back() != '\\') folder += '\\';
         font->m_strFilePath = TrimRightSpace(folder + FieldText(record + 140, 14, 12));
         if (HasApp()) TestRemote(*font);
-        bool duplicate = false;
-        for (FontItem* existing : *group.m_pFonts)
-            if (IsSameFontAndFile(*existing, *font)) duplicate = true;
-        if (!duplicate) group.m_pFonts->AddTail(std::move(font));
+        if (held.insert(SameFontAndFileKey(*font)).second) group.m_pFonts->AddTail(std::move(font));
     }
 }
 
@@ -285,7 +284,15 @@ int LoadAllGroups(GroupList& groups) {
         auto file = platform::ReadFile::Open(path);
         if (!file) continue;
         auto group = std::make_unique<FontGroup>();
-        ParseGroupFile(FileSource(*file), path, *group, rewrite);
+        // Read in one go rather than a read per field; a file too big to be a group is read in place.
+        constexpr uint64_t kWholeFileLimit = 16u << 20;
+        if (file->Size() <= kWholeFileLimit) {
+            std::string bytes(static_cast<size_t>(file->Size()), '\0');
+            bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));
+            ParseGroupFile(MemorySource(bytes), path, *group, rewrite);
+        } else {
+            ParseGroupFile(FileSource(*file), path, *group, rewrite);
+        }
         groups.AddTail(std::move(group));
     }
     // The rewrite is a one-time instruction: store every group as read, then drop both keys.

@@ -22,13 +22,6 @@ FontType TypeOfPattern(const std::string& pattern) {
     return FT_OTHER;
 }
 
-// What makes two fonts the same font and file (IsSameFontAndFile): the full name and the file's base
-// name without regard to case. Kept in a set so that a large folder is not walked once per file.
-std::string SameFontAndFileKey(const FontItem& item) {
-    return std::to_string(item.m_strFullName.size()) + ':' + item.m_strFullName +
-           platform::LowerAnsi(platform::BaseNameOf(item.m_strFilePath));
-}
-
 } // namespace
 
 void ScanSourceFolder(const std::string& folder) {

@@ -1,5 +1,7 @@
 #include "platform/collate.h"
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -63,6 +65,7 @@ void AddLetters(SortKey& key, const char* base, Accent accent, bool upper) {
 
 SortKey MakeKey(std::string_view text) {
     SortKey key;
+    key.weights.reserve(text.size() + 4);
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '-' || c == '\'' || c == 0xAD || c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D ||
@@ -113,7 +116,40 @@ int CompareBytes(std::string_view a, std::string_view b) {
     return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
+// Printable ASCII other than hyphen and apostrophe: one weight per character, no accent.
+bool IsPlain(unsigned char c) {
+    return c >= 0x20 && c < 0x7F && c != '-' && c != '\'';
+}
+
+unsigned PlainPrimary(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return 0x400u + (c - 'a');
+    if (c >= 'A' && c <= 'Z') return 0x400u + (c - 'A');
+    if (c >= '0' && c <= '9') return 0x300u + (c - '0');
+    return 0x100u + c;
+}
+
+// Compare for two plain texts (most names are) without building their keys; the same answer.
+int ComparePlain(std::string_view a, std::string_view b, bool withCase) {
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned x = PlainPrimary(static_cast<unsigned char>(a[i]));
+        const unsigned y = PlainPrimary(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    if (!withCase) return 0;
+    for (size_t i = 0; i < n; ++i) {
+        const bool x = a[i] >= 'A' && a[i] <= 'Z', y = b[i] >= 'A' && b[i] <= 'Z';
+        if (x != y) return x ? 1 : -1;
+    }
+    return CompareBytes(a, b);
+}
+
 int Compare(std::string_view a, std::string_view b, bool withCase) {
+    if (a == b) return 0; // equal texts are equal at every level
+    if (std::all_of(a.begin(), a.end(), [](char c) { return IsPlain(static_cast<unsigned char>(c)); }) &&
+        std::all_of(b.begin(), b.end(), [](char c) { return IsPlain(static_cast<unsigned char>(c)); }))
+        return ComparePlain(a, b, withCase);
     const SortKey ka = MakeKey(a), kb = MakeKey(b);
     if (int r = CompareLevel(ka, kb, [](const Weight& w) { return w.primary; })) return r;
     if (int r = CompareLevel(ka, kb, [](const Weight& w) { return unsigned(w.secondary); })) return r;

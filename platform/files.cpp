@@ -17,10 +17,11 @@ namespace platform {
 namespace {
 
 bool HostStat(const std::string& path, struct stat& st, std::string* host = nullptr) {
-    auto h = HostPath(path);
+    bool statValid = false;
+    auto h = HostPathStat(path, &st, &statValid);
     if (!h) return false;
     if (host) *host = *h;
-    return ::stat(h->c_str(), &st) == 0;
+    return statValid || ::stat(h->c_str(), &st) == 0;
 }
 
 bool ParentExists(const std::string& host) {
@@ -48,14 +49,25 @@ bool SetFileAttributes(const std::string& path, uint32_t attributes) {
     return ::chmod(host.c_str(), mode) == 0;
 }
 
-bool FileExists(const std::string& path) {
+// Whether the path names a folder (1), something else (0), or nothing (-1). A kind the look that
+// resolved the path told (a folder listing or the entry's own attributes) saves another look.
+int FolderKind(const std::string& path) {
+    unsigned char type = DT_UNKNOWN;
+    auto h = HostPathType(path, &type);
+    if (!h) return -1;
+    if (type == DT_REG) return 0;
+    if (type == DT_DIR) return 1;
     struct stat st {};
-    return HostStat(path, st) && !S_ISDIR(st.st_mode);
+    if (::stat(h->c_str(), &st) != 0) return -1;
+    return S_ISDIR(st.st_mode) ? 1 : 0;
+}
+
+bool FileExists(const std::string& path) {
+    return FolderKind(path) == 0;
 }
 
 bool FolderExists(const std::string& path) {
-    struct stat st {};
-    return HostStat(path, st) && S_ISDIR(st.st_mode);
+    return FolderKind(path) == 1;
 }
 
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists) {

@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/session.h"
+#include "platform/statecache.h"
 #include "platform/text.h"
 #include "platform/type1store.h"
 
@@ -41,29 +42,13 @@ struct FaceFacts {
     std::string faceKey; // lfFaceName in upper case, for matching face names
 };
 
-struct FileStamp {
-    bool ok = false;
-    uint64_t size = 0;
-    int64_t mtimeNs = 0;
-    uint64_t inode = 0;
-    bool operator==(const FileStamp& o) const {
-        return ok == o.ok && size == o.size && mtimeNs == o.mtimeNs && inode == o.inode;
-    }
-};
-
-FileStamp StampOf(const std::string& hostPath) {
-    struct stat st {};
-    FileStamp s;
-    if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
-    s.ok = true;
-    s.size = static_cast<uint64_t>(st.st_size);
-    s.mtimeNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    s.inode = static_cast<uint64_t>(st.st_ino);
-    return s;
-}
-
 struct FileFacts {
     FileStamp stamp;
+    // Computed so soon after the file's last change that its stamp may not tell it from the next
+    // version: computed again on the next use, and never stored.
+    bool racy = true;
+    uint32_t imageTag = 0;        // the image it was computed or read for (it is stored only there)
+    uint64_t moment = 0;          // the read moment it was last checked in
     std::vector<FaceFacts> faces; // empty: not a TrueType font
 };
 
@@ -351,20 +336,230 @@ std::vector<FaceFacts> ComputeFacts(const std::string& hostPath) {
 }
 
 std::unordered_map<std::string, FileFacts>& FactsCache() {
-    static std::unordered_map<std::string, FileFacts> cache;
+    // Never destroyed: tearing down thousands of entries at exit is wasted time.
+    static auto& cache = *new std::unordered_map<std::string, FileFacts>;
     return cache;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The facts cache kept in the image (it outlives the session), so that a later run, even after a
+// restart, reads no font file whose facts it already holds. One binary file, replaced atomically;
+// a file that does not check out (damaged, cut short, another layout) is ignored and rebuilt.
+
+constexpr char kFactsMagic[8] = {'T', 'S', 'F', 'A', 'C', 'T', 'S', '\n'};
+constexpr uint32_t kFactsFormat = 1; // bump when the computed facts change
+constexpr size_t kFactsHeader = 8 + 4 * 4 + 8;
+
+struct PersistState {
+    std::string root;       // the image the stored facts were read for
+    uint32_t imageTag = 0;  // one per image opened in this process
+    FileStamp fileStamp;    // of the facts file as last read or written
+    bool dirty = false;     // facts of this image computed since
+    size_t unsaved = 0;     // how many
+    int64_t lastSaveNs = 0; // when this process last stored them
+    int depth = 0;          // nesting of FactsBatch
+};
+
+PersistState& Persist() {
+    static PersistState p;
+    return p;
+}
+
+std::string FactsFile() {
+    return CurrentImage().Root() + "/cache/fontfacts";
+}
+
+uint64_t Checksum(const char* p, size_t n) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    for (; i < n; ++i) h = (h ^ static_cast<unsigned char>(p[i])) * 0x100000001B3ull;
+    return h ^ (h >> 32);
+}
+
+template <typename T> void Append(std::string& out, const T& v) {
+    out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+template <typename T> bool Take(const std::string& in, size_t& at, T& v) {
+    if (in.size() - at < sizeof v) return false;
+    std::memcpy(&v, in.data() + at, sizeof v);
+    at += sizeof v;
+    return true;
+}
+
+// The entries of a facts file; nullopt when the file does not check out.
+std::optional<std::vector<std::pair<std::string, FileFacts>>> ParseFactsFile(const std::string& bytes) {
+    if (bytes.size() < kFactsHeader || std::memcmp(bytes.data(), kFactsMagic, 8) != 0) return std::nullopt;
+    size_t at = 8;
+    uint32_t format = 0, elfSize = 0, tmSize = 0, count = 0;
+    uint64_t sum = 0;
+    Take(bytes, at, format);
+    Take(bytes, at, elfSize);
+    Take(bytes, at, tmSize);
+    Take(bytes, at, count);
+    Take(bytes, at, sum);
+    if (format != kFactsFormat || elfSize != sizeof(ENUMLOGFONTA) || tmSize != sizeof(NEWTEXTMETRICA))
+        return std::nullopt;
+    if (Checksum(bytes.data() + at, bytes.size() - at) != sum) return std::nullopt;
+    std::vector<std::pair<std::string, FileFacts>> out;
+    if (count > (bytes.size() - at) / 8) return std::nullopt;
+    out.reserve(count);
+    for (uint32_t n = 0; n < count; ++n) {
+        uint32_t pathSize = 0, faceCount = 0;
+        FileFacts facts;
+        if (!Take(bytes, at, pathSize) || pathSize == 0 || bytes.size() - at < pathSize) return std::nullopt;
+        std::string path = bytes.substr(at, pathSize);
+        at += pathSize;
+        if (!Take(bytes, at, facts.stamp.device) || !Take(bytes, at, facts.stamp.inode) ||
+            !Take(bytes, at, facts.stamp.size) || !Take(bytes, at, facts.stamp.mtimeNs) ||
+            !Take(bytes, at, facts.stamp.ctimeNs) || !Take(bytes, at, faceCount) || faceCount > 64)
+            return std::nullopt;
+        facts.stamp.ok = true;
+        facts.racy = false;
+        for (uint32_t k = 0; k < faceCount; ++k) {
+            FaceFacts f;
+            int32_t index = 0;
+            if (!Take(bytes, at, index) || !Take(bytes, at, f.logFont) || !Take(bytes, at, f.textMetric))
+                return std::nullopt;
+            f.faceIndex = index;
+            f.logFont.elfLogFont.lfFaceName[kLfFaceSize - 1] = '\0';
+            f.logFont.elfFullName[sizeof f.logFont.elfFullName - 1] = '\0';
+            f.logFont.elfStyle[sizeof f.logFont.elfStyle - 1] = '\0';
+            f.faceKey = UpperAnsi(f.logFont.elfLogFont.lfFaceName);
+            facts.faces.push_back(std::move(f));
+        }
+        out.emplace_back(std::move(path), std::move(facts));
+    }
+    if (at != bytes.size()) return std::nullopt;
+    return out;
+}
+
+// Takes the stored facts of files this process does not know yet.
+void MergeFactsFile(PersistState& p) {
+    const std::string file = FactsFile();
+    const FileStamp stamp = StampOf(file);
+    if (stamp == p.fileStamp) return;
+    p.fileStamp = stamp;
+    if (!stamp.ok) return;
+    auto bytes = host::ReadFile(file);
+    if (!bytes) return;
+    auto entries = ParseFactsFile(*bytes);
+    if (!entries) return;
+    auto& cache = FactsCache();
+    for (auto& [path, facts] : *entries) {
+        facts.imageTag = p.imageTag;
+        cache.try_emplace(std::move(path), std::move(facts));
+    }
+}
+
+// The stored facts of the current image, read once per image.
+void UsePersistentFacts() {
+    PersistState& p = Persist();
+    const std::string& root = CurrentImage().Root();
+    if (p.root == root || root.empty()) return;
+    p.root = root;
+    ++p.imageTag;
+    p.fileStamp = FileStamp{};
+    p.dirty = false;
+    MergeFactsFile(p);
+}
+
+void SaveFactsFile() {
+    PersistState& p = Persist();
+    if (!p.dirty || p.root != CurrentImage().Root() || p.root.empty()) return;
+    // Storing writes every entry: a run of single additions (an install of many fonts) stores once
+    // in a while, or once the new facts are a good part of the whole, not once per font.
+    const int64_t now = NowNs();
+    if (p.lastSaveNs != 0 && now - p.lastSaveNs < 2'000'000'000 && p.unsaved * 16 < FactsCache().size())
+        return;
+    p.dirty = false;
+    p.unsaved = 0;
+    p.lastSaveNs = now;
+    // Another program may have stored facts since: keep them.
+    MergeFactsFile(p);
+    std::string body;
+    uint32_t count = 0;
+    for (const auto& [path, facts] : FactsCache()) {
+        if (!facts.stamp.ok || facts.racy || facts.imageTag != p.imageTag) continue;
+        Append(body, static_cast<uint32_t>(path.size()));
+        body += path;
+        Append(body, facts.stamp.device);
+        Append(body, facts.stamp.inode);
+        Append(body, facts.stamp.size);
+        Append(body, facts.stamp.mtimeNs);
+        Append(body, facts.stamp.ctimeNs);
+        Append(body, static_cast<uint32_t>(facts.faces.size()));
+        for (const auto& f : facts.faces) {
+            Append(body, static_cast<int32_t>(f.faceIndex));
+            Append(body, f.logFont);
+            Append(body, f.textMetric);
+        }
+        ++count;
+    }
+    std::string bytes(kFactsMagic, 8);
+    Append(bytes, kFactsFormat);
+    Append(bytes, static_cast<uint32_t>(sizeof(ENUMLOGFONTA)));
+    Append(bytes, static_cast<uint32_t>(sizeof(NEWTEXTMETRICA)));
+    Append(bytes, count);
+    Append(bytes, Checksum(body.data(), body.size()));
+    bytes += body;
+    const std::string file = FactsFile();
+    host::MakeDirectories(file.substr(0, file.rfind('/')));
+    // A cache that cannot be written (read-only image) only costs time.
+    if (host::WriteFileAtomic(file, bytes)) p.fileStamp = StampOf(file);
+}
+
+// Stores the facts computed during the outermost call once it ends.
+class FactsBatch {
+public:
+    FactsBatch() {
+        UsePersistentFacts();
+        ++Persist().depth;
+    }
+    ~FactsBatch() {
+        if (--Persist().depth == 0) SaveFactsFile();
+    }
+    FactsBatch(const FactsBatch&) = delete;
+    FactsBatch& operator=(const FactsBatch&) = delete;
+};
+
+uint64_t& FilesRead() {
+    static uint64_t count = 0;
+    return count;
 }
 
 // The facts of a file through the cache; `changed` tells whether they were computed afresh.
 const FileFacts& FactsOf(const std::string& hostPath, bool* changed = nullptr) {
-    FileStamp stamp = StampOf(hostPath);
+    UsePersistentFacts();
+    const uint64_t moment = CurrentReadMoment();
     FileFacts& slot = FactsCache()[hostPath];
-    if (slot.stamp.ok && slot.stamp == stamp) {
+    if (moment != 0 && slot.moment == moment) {
         if (changed) *changed = false;
         return slot;
     }
-    slot.stamp = stamp;
+    const FileStamp stamp = StampOf(hostPath);
+    slot.moment = moment;
+    if (slot.stamp.ok && slot.stamp == stamp && !slot.racy) {
+        if (changed) *changed = false;
+        return slot;
+    }
+    const int64_t now = NowNs();
+    if (stamp.ok) ++FilesRead();
     slot.faces = stamp.ok ? ComputeFacts(hostPath) : std::vector<FaceFacts>{};
+    // A stamp that moved while reading may not describe what was read.
+    slot.stamp = stamp.ok && StampOf(hostPath) == stamp ? stamp : FileStamp{};
+    slot.racy = IsRacyStamp(slot.stamp, now);
+    slot.imageTag = Persist().imageTag;
+    if (!slot.racy) {
+        Persist().dirty = true;
+        ++Persist().unsaved;
+    }
     if (changed) *changed = true;
     return slot;
 }
@@ -448,6 +643,7 @@ int FaceCountOf(const std::string& windowsPath) {
 
 std::vector<TableEntry> BootEntries() {
     std::vector<TableEntry> entries;
+    std::unordered_map<std::string, size_t> byPath; // upper-cased path -> entry
     const Image& img = CurrentImage();
     for (const RegValue& v : reg::EnumValues(FontsRegistryKey())) {
         if (v.type != kRegSz || v.data.empty()) continue;
@@ -475,9 +671,9 @@ std::vector<TableEntry> BootEntries() {
         }
         auto canon = CanonicalFontPath(path);
         if (!canon || FaceCountOf(*canon) == 0) continue;
-        auto it = FindEntry(entries, *canon);
-        if (it != entries.end())
-            ++it->count;
+        auto [it, added] = byPath.try_emplace(UpperAnsi(*canon), entries.size());
+        if (!added)
+            ++entries[it->second].count;
         else
             entries.push_back(TableEntry{*canon, 1});
     }
@@ -504,6 +700,7 @@ struct SnapshotEntry {
     std::string hostPath;
     int count = 0;
     const FileFacts* facts = nullptr; // points into the cache (node-based map: stable)
+    uint64_t moment = 0;              // the read moment its facts were last checked in
 };
 
 // The first line of the table file, which names its version; empty when there is none.
@@ -522,37 +719,62 @@ std::string TableVersion(const std::string& file) {
 struct Snapshot {
     std::string root;
     std::string version;
+    // The table file's stamp when `version` was read; while it holds (and is not racy) the version
+    // line need not be read again.
+    FileStamp tableStamp;
+    bool tableRacy = true;
+    uint64_t moment = 0; // the read moment the table was last checked in
     std::vector<SnapshotEntry> entries;
+    std::unordered_map<std::string, size_t> byPath; // upper-cased Windows path -> entry
+    bool factsPending = true;                       // some entries have not had their facts yet
     bool indexDirty = true;
     std::unordered_map<std::string, std::vector<size_t>> byFace;
 };
 
 Snapshot& TheSnapshot() {
-    static Snapshot s;
+    static Snapshot& s = *new Snapshot; // never destroyed, as the facts it points into
     return s;
 }
 
 Snapshot& CurrentSnapshot() {
     Snapshot& s = TheSnapshot();
     const std::string file = TableFile();
+    const bool sameRoot = s.root == CurrentImage().Root();
+    const uint64_t moment = CurrentReadMoment();
+    if (sameRoot && !s.version.empty() && moment != 0 && s.moment == moment) return s;
+    s.moment = moment;
+    int64_t now = NowNs();
+    FileStamp stamp = StampOf(file);
+    if (sameRoot && !s.version.empty() && stamp.ok && stamp == s.tableStamp && !s.tableRacy) return s;
     std::string version = TableVersion(file);
-    if (!version.empty() && s.version == version && s.root == CurrentImage().Root()) return s;
+    if (!version.empty() && s.version == version && sameRoot) {
+        s.tableStamp = stamp;
+        s.tableRacy = IsRacyStamp(stamp, now);
+        return s;
+    }
     std::vector<TableEntry> entries;
     {
         ImageLock lock;
         entries = TableForChange();
+        now = NowNs();
+        stamp = StampOf(file);
         version = TableVersion(file);
     }
     s.root = CurrentImage().Root();
     s.version = version;
+    s.tableStamp = stamp;
+    s.tableRacy = IsRacyStamp(stamp, now);
     s.entries.clear();
+    s.byPath.clear();
     for (auto& e : entries) {
         SnapshotEntry se;
         se.path = e.path;
         se.count = e.count;
         if (auto host = HostPath(e.path)) se.hostPath = *host;
+        s.byPath.try_emplace(UpperAnsi(se.path), s.entries.size());
         s.entries.push_back(std::move(se));
     }
+    s.factsPending = true;
     s.indexDirty = true;
     return s;
 }
@@ -560,6 +782,10 @@ Snapshot& CurrentSnapshot() {
 // Brings one entry's facts up to date; true when they changed.
 bool Refresh(Snapshot& s, SnapshotEntry& e) {
     if (e.hostPath.empty()) return false;
+    // Checked already at this moment: the cache would answer the same without a look.
+    const uint64_t moment = CurrentReadMoment();
+    if (e.facts && moment != 0 && e.moment == moment) return false;
+    e.moment = moment;
     bool changed = false;
     e.facts = &FactsOf(e.hostPath, &changed);
     if (changed) s.indexDirty = true;
@@ -591,11 +817,10 @@ struct FaceRef {
 std::vector<FaceRef> FacesNamed(const std::string& key) {
     Snapshot& s = CurrentSnapshot();
     std::vector<size_t> candidates;
-    for (size_t i = 0; i < s.entries.size(); ++i)
-        if (!s.entries[i].facts && !s.entries[i].hostPath.empty()) candidates.push_back(i);
-    if (!candidates.empty()) {
-        for (size_t i : candidates) Refresh(s, s.entries[i]);
-        candidates.clear();
+    if (s.factsPending) {
+        for (auto& e : s.entries)
+            if (!e.facts) Refresh(s, e);
+        s.factsPending = false;
     }
     if (s.indexDirty) RebuildIndex(s);
     if (auto it = s.byFace.find(key); it != s.byFace.end()) candidates = it->second;
@@ -615,6 +840,7 @@ std::vector<FaceRef> FacesNamed(const std::string& key) {
 std::vector<FaceRef> AllFaces() {
     Snapshot& s = CurrentSnapshot();
     for (auto& e : s.entries) Refresh(s, e);
+    s.factsPending = false;
     std::vector<FaceRef> out;
     for (const auto& e : s.entries) {
         if (!e.facts) continue;
@@ -632,16 +858,15 @@ int Distance(const FaceFacts& f, int32_t weight, bool italic) {
 // One face per family (and character set, when asked): the most regular style, in table order.
 std::vector<FaceRef> OnePerFamily(const std::vector<FaceRef>& faces, bool perCharset) {
     std::vector<FaceRef> out;
+    std::unordered_map<std::string, size_t> seen; // face name (and character set) -> its place in out
     for (const auto& ref : faces) {
-        auto same = [&](const FaceRef& o) {
-            return o.face->faceKey == ref.face->faceKey &&
-                   (!perCharset || o.face->textMetric.tmCharSet == ref.face->textMetric.tmCharSet);
-        };
-        auto it = std::find_if(out.begin(), out.end(), same);
-        if (it == out.end())
+        std::string key = ref.face->faceKey;
+        if (perCharset) key += '\0' + std::to_string(ref.face->textMetric.tmCharSet);
+        auto [it, added] = seen.try_emplace(std::move(key), out.size());
+        if (added)
             out.push_back(ref);
-        else if (Distance(*ref.face, 400, false) < Distance(*it->face, 400, false))
-            *it = ref;
+        else if (Distance(*ref.face, 400, false) < Distance(*out[it->second].face, 400, false))
+            out[it->second] = ref;
     }
     return out;
 }
@@ -685,6 +910,7 @@ int AddFontResource(const std::string& path) {
     auto canon = CanonicalFontPath(path);
     if (!canon) return 0;
     ImageLock lock;
+    FactsBatch batch;
     int faces = FaceCountOf(*canon);
     if (faces == 0) return 0;
     std::vector<TableEntry> entries = TableForChange();
@@ -711,9 +937,9 @@ int RemoveFontResource(const std::string& path) {
 int FontResourceCount(const std::string& path) {
     auto canon = CanonicalFontPath(path);
     if (!canon || !CurrentImage().IsValid()) return 0;
-    for (const auto& e : CurrentSnapshot().entries)
-        if (EqualNoCase(e.path, *canon)) return e.count;
-    return 0;
+    const Snapshot& s = CurrentSnapshot();
+    auto it = s.byPath.find(UpperAnsi(*canon));
+    return it == s.byPath.end() ? 0 : s.entries[it->second].count;
 }
 
 std::vector<ActiveFontFile> ActiveFontFiles() {
@@ -725,6 +951,7 @@ std::vector<ActiveFontFile> ActiveFontFiles() {
 
 int EnumFontFamilies(const char* face, const FontEnumProc& proc) {
     if (!CurrentImage().IsValid()) return 1;
+    FactsBatch batch;
     if (!face || !*face) return Deliver(OnePerFamily(AllFaces(), false), proc);
     char cut[kLfFaceSize];
     CopyCut(cut, sizeof cut, face);
@@ -733,6 +960,7 @@ int EnumFontFamilies(const char* face, const FontEnumProc& proc) {
 
 int EnumFontFamiliesEx(const LOGFONTA& filter, const FontEnumProc& proc) {
     if (!CurrentImage().IsValid()) return 1;
+    FactsBatch batch;
     char cut[kLfFaceSize];
     CopyCut(cut, sizeof cut, std::string(filter.lfFaceName, strnlen(filter.lfFaceName, kLfFaceSize)));
     std::vector<FaceRef> faces = cut[0] ? FacesNamed(UpperAnsi(cut)) : OnePerFamily(AllFaces(), true);
@@ -745,6 +973,7 @@ int EnumFontFamiliesEx(const LOGFONTA& filter, const FontEnumProc& proc) {
 
 std::optional<ActiveFace> MatchActiveFace(const LOGFONTA& wanted) {
     if (!CurrentImage().IsValid()) return std::nullopt;
+    FactsBatch batch;
     char cut[kLfFaceSize];
     CopyCut(cut, sizeof cut, std::string(wanted.lfFaceName, strnlen(wanted.lfFaceName, kLfFaceSize)));
     if (!cut[0]) return std::nullopt;
@@ -765,6 +994,7 @@ std::vector<ActiveFace> FacesOfFontFile(const std::string& path) {
     if (!canon) return out;
     auto host = HostPath(*canon);
     if (!host) return out;
+    FactsBatch batch;
     SnapshotEntry e;
     e.path = *canon;
     e.hostPath = *host;
@@ -775,6 +1005,7 @@ std::vector<ActiveFace> FacesOfFontFile(const std::string& path) {
 void LoadBootTimeTrueTypeFonts() {
     if (!CurrentImage().IsValid()) return;
     ImageLock lock;
+    FactsBatch batch;
     WriteTable(BootEntries());
 }
 
@@ -800,10 +1031,18 @@ std::vector<std::string> BootTimeTrueTypeFiles() {
     return out;
 }
 
-void ClearFontFactsCache() {
+void ClearFontFactsCache(bool stored) {
     FactsCache().clear();
+    if (stored && CurrentImage().IsValid()) ::unlink(FactsFile().c_str());
+    const uint32_t tag = Persist().imageTag;
+    Persist() = PersistState{};
+    Persist().imageTag = tag; // so that no forgotten entry passes for this image's
     Snapshot& s = TheSnapshot();
     s = Snapshot{};
+}
+
+uint64_t FontFilesReadForFacts() {
+    return FilesRead();
 }
 
 } // namespace platform

@@ -5,8 +5,9 @@
 // Metrics are computed with FreeType from the active files at a nominal size of 16 pixels per em
 // (12 points on a 96-dpi screen): kNominalPixelsPerEm. LOGFONT and TEXTMETRIC heights and widths are
 // in pixels at that size; the NEWTEXTMETRIC extras (ntmSizeEM, ntmCellHeight, ntmAvgWidth) are in
-// font design units, as Windows gives them. The facts of each file are cached in this process by
-// (file, size, modification time), so repeated enumerations only look at the files' dates.
+// font design units, as Windows gives them. The facts of each file are cached by (file, inode, size,
+// dates), in this process and in a file of the image that outlives the session, so repeated
+// enumerations, and later runs, only look at the files' dates.
 #include "platform/gdi.h"
 
 #include <cstdint>
@@ -85,7 +86,10 @@ std::string FontsFolder();
 // active Type 1 fonts with menu name, style code and both paths (Windows-1252 text).
 std::vector<std::string> FontTableListing();
 
-// Drops this process's cached font facts (the benchmark measures an empty cache with it).
-void ClearFontFactsCache();
+// Drops the cached font facts of this process, and with `stored` the image's stored ones too (the
+// benchmark measures an empty cache with it).
+void ClearFontFactsCache(bool stored = true);
+// How many font files this process has read for their facts: what the caches could not answer.
+uint64_t FontFilesReadForFacts();
 
 } // namespace platform

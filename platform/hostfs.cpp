@@ -18,6 +18,8 @@ std::optional<std::string> ReadFile(const std::string& hostPath) {
         return std::nullopt;
     }
     std::string data;
+    // One buffer of the file's size: growing it by doubling would copy and touch twice the memory.
+    if (st.st_size > 0) data.reserve(static_cast<size_t>(st.st_size) + 1);
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);

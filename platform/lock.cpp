@@ -1,6 +1,7 @@
 #include "platform/lock.h"
 
 #include "platform/image.h"
+#include "platform/statecache.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -18,6 +19,8 @@ int g_fd = -1;
 
 ImageLock::ImageLock() {
     g_mutex.lock();
+    // What this process changes under the lock it must see at once, also inside a read scope.
+    NewReadMoment();
     if (g_depth++ == 0) {
         std::string root = CurrentImage().Root();
         g_fd = ::open((root + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -29,6 +32,7 @@ ImageLock::ImageLock() {
 }
 
 ImageLock::~ImageLock() {
+    NewReadMoment();
     if (--g_depth == 0 && g_fd >= 0) {
         ::flock(g_fd, LOCK_UN);
         ::close(g_fd);

@@ -1,8 +1,10 @@
 #include "platform/paths.h"
 
 #include "platform/image.h"
+#include "platform/statecache.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <vector>
@@ -49,8 +51,31 @@ std::string JoinPath(std::string_view folder, std::string_view name) {
     return WithTrailingBackslash(folder) + std::string(name);
 }
 
+namespace {
+
+// A path with a drive, a backslash after it, and nothing to collapse (no "/", "\\\\", "." or "..")
+// is its own canonical form.
+bool IsAlreadyCanonical(std::string_view path) {
+    if (path.size() < 3 || path[2] != '\\') return false;
+    for (size_t i = 2; i < path.size(); ++i) {
+        if (path[i] == '/') return false;
+        if (path[i] != '\\' || i + 1 == path.size()) continue;
+        const char next = path[i + 1];
+        if (next == '\\') return false;
+        if (next == '.') { // "." or ".." as a whole part
+            size_t j = i + 2;
+            if (j < path.size() && path[j] == '.') ++j;
+            if (j == path.size() || path[j] == '\\') return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<std::string> CanonicalPath(std::string_view path) {
     if (!HasDriveLetter(path)) return std::nullopt;
+    if (IsAlreadyCanonical(path)) return std::string(path);
     std::string drive(path.substr(0, 2));
     std::vector<std::string> parts;
     size_t i = 2;
@@ -83,32 +108,71 @@ bool HostExists(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
-// The first entry of a host folder whose name matches without regard to case.
-std::optional<std::string> FindNoCase(const std::string& dir, const std::string& ansiName) {
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return std::nullopt;
-    std::optional<std::string> found;
-    while (dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        if (EqualNoCase(Utf8ToAnsi(name), ansiName)) {
-            found = name;
-            break;
-        }
-    }
-    ::closedir(d);
-    return found;
-}
-
 } // namespace
 
-std::optional<std::string> HostPath(const std::string& windowsPath) {
+namespace {
+
+std::optional<std::string> Resolve(const std::string& windowsPath, struct stat* st, bool* statValid,
+                                   unsigned char* type) {
+    if (statValid) *statValid = false;
+    if (type) *type = DT_UNKNOWN;
     if (windowsPath.size() >= kMaxPath) return std::nullopt;
     auto canon = CanonicalPath(windowsPath);
     if (!canon) return std::nullopt;
     const DriveInfo* drive = CurrentImage().Drive((*canon)[0]);
     if (!drive) return std::nullopt;
     std::string host = drive->hostDir;
+    // Most paths name an existing file, as given or in another case, in an existing folder: the
+    // folder's index, or one look at the exact name, settles them.
+    {
+        std::string exact;
+        exact.reserve(host.size() + canon->size() + 8);
+        exact = host;
+        // A drive on the host's root folder ends in the separator already.
+        const std::string_view rest = std::string_view(*canon).substr(host.back() == '/' ? 3 : 2);
+        if (std::all_of(rest.begin(), rest.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            for (char c : rest) exact += c == '\\' ? '/' : c;
+        } else {
+            for (char c : AnsiToUtf8(rest)) exact += c == '\\' ? '/' : c;
+        }
+        while (exact.size() > host.size() && exact.back() == '/') exact.pop_back();
+        const size_t slash = exact.rfind('/');
+        const size_t lastPart = canon->find_last_not_of('\\');
+        const bool inFolder =
+            slash != std::string::npos && slash >= host.size() && lastPart != std::string::npos;
+        if (inFolder && !st) {
+            const size_t partStart = canon->find_last_of('\\', lastPart) + 1;
+            const std::string_view part =
+                std::string_view(*canon).substr(partStart, lastPart + 1 - partStart);
+            std::string match;
+            switch (LookupInFolderIndex(std::string_view(exact).substr(0, slash),
+                                        std::string_view(exact).substr(slash + 1), part, match, type)) {
+            case FolderLookup::Exact:
+            case FolderLookup::Missing:
+                return exact;
+            case FolderLookup::OtherCase:
+                exact.replace(slash + 1, std::string::npos, match);
+                return exact;
+            case FolderLookup::NoIndex:
+                break;
+            }
+        }
+        const std::string folder = inFolder ? exact.substr(0, slash) : std::string();
+        const std::string part = inFolder ? FileNameOf(canon->substr(0, lastPart + 1)) : std::string();
+        struct stat own {};
+        struct stat& look = st ? *st : own;
+        if (::lstat(exact.c_str(), &look) == 0) {
+            if (statValid) *statValid = !S_ISLNK(look.st_mode);
+            if (type) *type = S_ISREG(look.st_mode) ? DT_REG : S_ISDIR(look.st_mode) ? DT_DIR : DT_UNKNOWN;
+            return exact;
+        }
+        if (inFolder) {
+            bool folderExists = false;
+            if (auto match = FindInFolderNoCase(folder, part, &folderExists)) return folder + "/" + *match;
+            if (folderExists) return exact;
+        }
+    }
     bool exists = true;
     size_t i = 3;
     while (i < canon->size()) {
@@ -121,7 +185,7 @@ std::optional<std::string> HostPath(const std::string& windowsPath) {
         // A drive on the host's root folder ends in the separator already.
         const std::string sep = host.back() == '/' ? "" : "/";
         if (exists && !HostExists(host + sep + utf8)) {
-            if (auto match = FindNoCase(host, part))
+            if (auto match = FindInFolderNoCase(host, part))
                 utf8 = *match;
             else
                 exists = false;
@@ -129,6 +193,20 @@ std::optional<std::string> HostPath(const std::string& windowsPath) {
         host += sep + utf8;
     }
     return host;
+}
+
+} // namespace
+
+std::optional<std::string> HostPath(const std::string& windowsPath) {
+    return Resolve(windowsPath, nullptr, nullptr, nullptr);
+}
+
+std::optional<std::string> HostPathStat(const std::string& windowsPath, struct stat* st, bool* statValid) {
+    return Resolve(windowsPath, st, statValid, nullptr);
+}
+
+std::optional<std::string> HostPathType(const std::string& windowsPath, unsigned char* type) {
+    return Resolve(windowsPath, nullptr, nullptr, type);
 }
 
 std::optional<std::string> WindowsPathOf(const std::string& hostPath) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 namespace platform {
 
 constexpr size_t kMaxPath = 260;
@@ -12,6 +14,12 @@ constexpr size_t kMaxPath = 260;
 // nullopt for an unmapped drive, a path that climbs above its drive's root, a relative path or
 // one of kMaxPath bytes or more.
 std::optional<std::string> HostPath(const std::string& windowsPath);
+// HostPath for a caller that also needs the file's attributes: when the look that resolved the
+// path found an entry that is no symbolic link, *st holds its attributes and *statValid is set.
+std::optional<std::string> HostPathStat(const std::string& windowsPath, struct stat* st, bool* statValid);
+// HostPath for a caller that needs to know only whether the path names a file or a folder: *type
+// gets the entry's kind (DT_REG, DT_DIR) when the look that resolved it told, else DT_UNKNOWN.
+std::optional<std::string> HostPathType(const std::string& windowsPath, unsigned char* type);
 // The Windows path of a host path that lies under one of the image's drives.
 std::optional<std::string> WindowsPathOf(const std::string& hostPath);
 

@@ -5,6 +5,7 @@
 #include "platform/image.h"
 #include "platform/lock.h"
 #include "platform/paths.h"
+#include "platform/statecache.h"
 #include "platform/text.h"
 
 #include <cstdint>
@@ -168,17 +169,26 @@ unsigned ParseProfileInt(const std::string& text, int def) {
 }
 
 namespace {
-ProfileText Load(const std::string& file) {
+CachedFile<ProfileText>& Cache() {
+    // Never destroyed: nothing needs it at exit.
+    static CachedFile<ProfileText>& cache =
+        *new CachedFile<ProfileText>([](const std::optional<std::string>& bytes) {
+            return std::make_shared<const ProfileText>(bytes ? *bytes : std::string());
+        });
+    return cache;
+}
+
+// The file as it stands on disk, parsed once per version of the file.
+std::shared_ptr<const ProfileText> Load(const std::string& file) {
     auto hostPath = HostPath(ResolveProfilePath(file));
-    if (!hostPath) return ProfileText();
-    auto bytes = host::ReadFile(*hostPath);
-    return ProfileText(bytes ? *bytes : std::string());
+    if (!hostPath) return std::make_shared<const ProfileText>();
+    return Cache().Get(*hostPath);
 }
 } // namespace
 
 unsigned GetString(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& def, std::string& out, unsigned size) {
-    auto v = Load(file).Get(section, key);
+    auto v = Load(file)->Get(section, key);
     std::string value = v ? *v : TrimRight(def);
     if (size == 0) {
         out.clear();
@@ -191,19 +201,19 @@ unsigned GetString(const std::string& file, const std::string& section, const st
 
 std::string GetString(const std::string& file, const std::string& section, const std::string& key,
                       const std::string& def) {
-    auto v = Load(file).Get(section, key);
+    auto v = Load(file)->Get(section, key);
     return v ? *v : TrimRight(def);
 }
 
 unsigned GetInt(const std::string& file, const std::string& section, const std::string& key, int def) {
-    auto v = Load(file).Get(section, key);
+    auto v = Load(file)->Get(section, key);
     if (!v || v->empty()) return static_cast<unsigned>(def);
     return ParseProfileInt(*v, def);
 }
 
 std::vector<std::pair<std::string, std::string>> Entries(const std::string& file,
                                                          const std::string& section) {
-    return Load(file).Entries(section);
+    return Load(file)->Entries(section);
 }
 
 bool Write(const std::string& file, const std::string& section, const std::optional<std::string>& key,
@@ -221,7 +231,9 @@ bool Write(const std::string& file, const std::string& section, const std::optio
     text.Set(section, key, value);
     std::string out = text.Bytes();
     if (bytes && out == *bytes) return true;
-    return host::WriteFileAtomic(*hostPath, out);
+    if (!host::WriteFileAtomic(*hostPath, out)) return false;
+    Cache().Put(*hostPath, out, std::make_shared<const ProfileText>(out));
+    return true;
 }
 
 } // namespace profile

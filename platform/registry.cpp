@@ -3,6 +3,7 @@
 #include "platform/hostfs.h"
 #include "platform/image.h"
 #include "platform/lock.h"
+#include "platform/statecache.h"
 #include "platform/text.h"
 
 #include <cstdio>
@@ -185,6 +186,24 @@ RegistryText::RegistryText(const std::string& bytes) {
         else
             m_preamble.push_back(line);
     }
+    Reindex();
+}
+
+void RegistryText::Key::IndexEntry(size_t i) {
+    if (entries[i].parsed) byName.emplace(UpperAnsi(entries[i].value.name), i);
+}
+
+void RegistryText::Key::Reindex() {
+    byName.clear();
+    for (size_t i = 0; i < entries.size(); ++i) IndexEntry(i);
+}
+
+void RegistryText::Reindex() {
+    m_keyIndex.clear();
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        m_keys[i].Reindex();
+        if (m_keys[i].local) m_keyIndex.emplace(UpperAnsi(m_keys[i].path), i);
+    }
 }
 
 std::string RegistryText::Bytes() const {
@@ -207,10 +226,8 @@ std::string RegistryText::Bytes() const {
 }
 
 RegistryText::Key* RegistryText::FindKey(const std::string& key) {
-    std::string k = NormalizeKey(key);
-    for (auto& entry : m_keys)
-        if (entry.local && EqualNoCase(entry.path, k)) return &entry;
-    return nullptr;
+    auto it = m_keyIndex.find(UpperAnsi(NormalizeKey(key)));
+    return it == m_keyIndex.end() ? nullptr : &m_keys[it->second];
 }
 
 const RegistryText::Key* RegistryText::FindKey(const std::string& key) const {
@@ -226,9 +243,8 @@ bool RegistryText::KeyExists(const std::string& key) const {
 const RegValue* RegistryText::Find(const std::string& key, const std::string& name) const {
     const Key* k = FindKey(key);
     if (!k) return nullptr;
-    for (const auto& e : k->entries)
-        if (e.parsed && EqualNoCase(e.value.name, name)) return &e.value;
-    return nullptr;
+    auto it = k->byName.find(UpperAnsi(name));
+    return it == k->byName.end() ? nullptr : &k->entries[it->second].value;
 }
 
 std::vector<RegValue> RegistryText::Values(const std::string& key) const {
@@ -260,35 +276,34 @@ void RegistryText::CreateKey(const std::string& key) {
     Key k;
     k.path = NormalizeKey(key);
     m_keys.push_back(std::move(k));
+    m_keyIndex.emplace(UpperAnsi(m_keys.back().path), m_keys.size() - 1);
 }
 
 void RegistryText::Set(const std::string& key, const RegValue& value) {
     CreateKey(key);
     Key* k = FindKey(key);
-    for (auto& e : k->entries) {
-        if (e.parsed && EqualNoCase(e.value.name, value.name)) {
-            std::string keepName = e.value.name;
-            e.value = value;
-            e.value.name = keepName;
-            return;
-        }
+    if (auto it = k->byName.find(UpperAnsi(value.name)); it != k->byName.end()) {
+        Entry& e = k->entries[it->second];
+        std::string keepName = e.value.name;
+        e.value = value;
+        e.value.name = keepName;
+        return;
     }
     Entry e;
     e.parsed = true;
     e.value = value;
     k->entries.push_back(std::move(e));
+    k->IndexEntry(k->entries.size() - 1);
 }
 
 bool RegistryText::DeleteValue(const std::string& key, const std::string& name) {
     Key* k = FindKey(key);
     if (!k) return false;
-    for (size_t i = 0; i < k->entries.size(); ++i) {
-        if (k->entries[i].parsed && EqualNoCase(k->entries[i].value.name, name)) {
-            k->entries.erase(k->entries.begin() + static_cast<long>(i));
-            return true;
-        }
-    }
-    return false;
+    auto it = k->byName.find(UpperAnsi(name));
+    if (it == k->byName.end()) return false;
+    k->entries.erase(k->entries.begin() + static_cast<long>(it->second));
+    k->Reindex();
+    return true;
 }
 
 bool RegistryText::DeleteKey(const std::string& key) {
@@ -305,6 +320,7 @@ bool RegistryText::DeleteKey(const std::string& key) {
             any = true;
         }
     }
+    if (any) Reindex();
     return any;
 }
 
@@ -312,30 +328,43 @@ namespace reg {
 
 namespace {
 
-RegistryText Load() {
-    auto bytes = host::ReadFile(CurrentImage().RegistryPath());
-    return RegistryText(bytes ? *bytes : std::string());
+CachedFile<RegistryText>& Cache() {
+    // Never destroyed: nothing needs it at exit.
+    static CachedFile<RegistryText>& cache =
+        *new CachedFile<RegistryText>([](const std::optional<std::string>& bytes) {
+            return std::make_shared<const RegistryText>(bytes ? *bytes : std::string());
+        });
+    return cache;
+}
+
+// The registry as it stands on disk, parsed once per version of the file.
+std::shared_ptr<const RegistryText> Load() {
+    return Cache().Get(CurrentImage().RegistryPath());
 }
 
 template <typename F> long Modify(F&& change) {
     if (!CurrentImage().IsValid()) return kRegAccessDenied;
     ImageLock lock;
-    RegistryText text = Load();
+    RegistryText text = *Load();
     long rc = change(text);
     if (rc != kRegOk) return rc;
-    return host::WriteFileAtomic(CurrentImage().RegistryPath(), text.Bytes()) ? kRegOk : kRegAccessDenied;
+    const std::string path = CurrentImage().RegistryPath();
+    const std::string bytes = text.Bytes();
+    if (!host::WriteFileAtomic(path, bytes)) return kRegAccessDenied;
+    Cache().Put(path, bytes, std::make_shared<const RegistryText>(bytes));
+    return kRegOk;
 }
 
 } // namespace
 
 bool KeyExists(const std::string& key) {
-    return Load().KeyExists(key);
+    return Load()->KeyExists(key);
 }
 
 long QueryValue(const std::string& key, const std::string& name, RegValue& out, size_t bufferSize,
                 size_t* needed) {
-    RegistryText text = Load();
-    const RegValue* v = text.Find(key, name);
+    auto text = Load();
+    const RegValue* v = text->Find(key, name);
     if (!v) return kRegNotFound;
     size_t size = v->type == kRegDword ? 4 : v->type == kRegSz ? v->data.size() + 1 : v->data.size();
     if (needed) *needed = size;
@@ -387,10 +416,10 @@ long CreateKey(const std::string& key) {
 }
 
 std::vector<RegValue> EnumValues(const std::string& key) {
-    return Load().Values(key);
+    return Load()->Values(key);
 }
 std::vector<std::string> EnumSubkeys(const std::string& key) {
-    return Load().Subkeys(key);
+    return Load()->Subkeys(key);
 }
 
 } // namespace reg

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -44,11 +45,19 @@ private:
         std::string path;   // below HKEY_LOCAL_MACHINE, empty for foreign keys
         bool local = true;
         std::vector<Entry> entries;
+        // Upper-cased value name -> its first parsed entry, so that a key of thousands of values
+        // (the Fonts key) is searched in constant time.
+        std::unordered_map<std::string, size_t> byName;
+        void IndexEntry(size_t i);
+        void Reindex();
     };
     Key* FindKey(const std::string& key);
     const Key* FindKey(const std::string& key) const;
+    void Reindex();
     std::vector<std::string> m_preamble;
     std::vector<Key> m_keys;
+    // Upper-cased key path -> the first local key of that path.
+    std::unordered_map<std::string, size_t> m_keyIndex;
 };
 
 namespace reg {

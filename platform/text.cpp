@@ -1,5 +1,7 @@
 #include "platform/text.h"
 
+#include <algorithm>
+
 #include <cstdint>
 
 namespace platform {
@@ -109,6 +111,8 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 }
 
 std::string AnsiToUtf8(std::string_view ansi) {
+    if (std::all_of(ansi.begin(), ansi.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(ansi); // ASCII is the same in both
     std::string out;
     out.reserve(ansi.size());
     for (char c : ansi) AppendUtf8(out, ToUnicode(static_cast<unsigned char>(c)));

@@ -5,6 +5,7 @@
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
+#include "platform/statecache.h"
 #include "platform/text.h"
 
 #include <algorithm>
@@ -83,13 +84,31 @@ std::optional<std::vector<Type1Record>> Parse(const std::string& bytes) {
     return out;
 }
 
+using ParsedRecords = std::optional<std::vector<Type1Record>>;
+
+CachedFile<ParsedRecords>& Cache() {
+    // Never destroyed: nothing needs it at exit.
+    static CachedFile<ParsedRecords>& cache =
+        *new CachedFile<ParsedRecords>([](const std::optional<std::string>& bytes) {
+            return std::make_shared<const ParsedRecords>(bytes ? Parse(*bytes) : std::nullopt);
+        });
+    return cache;
+}
+
+// The records as the file holds them; nullopt when it is missing or damaged.
+ParsedRecords Read() {
+    return *Cache().Get(RecordFile());
+}
+
 bool Write(const std::vector<Type1Record>& records) {
     std::string bytes = std::string(kHeader) + "\n";
     for (const auto& r : records)
         bytes += Clean(r.menuName) + "\t" + std::to_string(r.style) + "\t" + (r.permanent ? "1" : "0") +
                  "\t" + Clean(r.metricsPath) + "\t" + Clean(r.outlinePath) + "\t" + Clean(r.postScriptName) +
                  "\n";
-    return host::WriteFileAtomic(RecordFile(), bytes);
+    if (!host::WriteFileAtomic(RecordFile(), bytes)) return false;
+    Cache().Put(RecordFile(), bytes, std::make_shared<const ParsedRecords>(Parse(bytes)));
+    return true;
 }
 
 uint16_t StyleFromText(const std::string& text) {
@@ -131,8 +150,7 @@ std::vector<Type1Record> BootRecords() {
 // The records under the lock; a missing or damaged file is rebuilt from ATM.INI, as a fresh
 // session would have it.
 std::vector<Type1Record> LoadLocked() {
-    if (auto bytes = host::ReadFile(RecordFile()))
-        if (auto records = Parse(*bytes)) return *records;
+    if (auto records = Read()) return *records;
     std::vector<Type1Record> records = BootRecords();
     if (host::IsDirectory(CurrentImage().SessionDir())) Write(records);
     return records;
@@ -142,8 +160,7 @@ std::vector<Type1Record> LoadLocked() {
 
 std::vector<Type1Record> ActiveType1Fonts() {
     if (!CurrentImage().IsValid()) return {};
-    if (auto bytes = host::ReadFile(RecordFile()))
-        if (auto records = Parse(*bytes)) return *records;
+    if (auto records = Read()) return *records;
     RecordLock lock;
     return LoadLocked();
 }

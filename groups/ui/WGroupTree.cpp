@@ -47,7 +47,10 @@ std::string AnsiLabel(const QTreeWidgetItem* item) {
 }
 
 bool LabelBefore(const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-    return platform::CompareStringAnsiNoCase(AnsiLabel(a), AnsiLabel(b)) < 0;
+    const QByteArray x = a->data(0, kLabelRole).toByteArray(), y = b->data(0, kLabelRole).toByteArray();
+    return platform::CompareStringAnsiNoCase(std::string_view(x.constData(), static_cast<size_t>(x.size())),
+                                             std::string_view(y.constData(), static_cast<size_t>(y.size()))) <
+           0;
 }
 
 // The label editor: its text goes to the pane, which decides whether the node takes it, so the
@@ -208,12 +211,33 @@ GroupTreeNode* WGroupTree::InsertNode(GroupTreeNode* parent, const GroupTreeNode
         item->setIcon(0, m_groupIcon);
     else if (desc.image < m_images.size())
         item->setIcon(0, m_images[desc.image]);
-    // The place after every label that sorts before or with this one.
+    // The place after every label that sorts before or with this one; the children are in label
+    // order, so a binary search finds it (a group pane of hundreds of groups fills in n log n).
+    if (!parent && m_pFilling) {
+        auto at = std::upper_bound(m_pFilling->begin(), m_pFilling->end(), item, LabelBefore);
+        m_pFilling->insert(at, item);
+        return NodeOf(item);
+    }
     QTreeWidgetItem* parentItem = parent ? ItemOf(parent) : invisibleRootItem();
-    int at = 0;
-    while (at < parentItem->childCount() && !LabelBefore(item, parentItem->child(at))) ++at;
-    parentItem->insertChild(at, item);
+    int lo = 0, hi = parentItem->childCount();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (LabelBefore(item, parentItem->child(mid)))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    parentItem->insertChild(lo, item);
     return NodeOf(item);
+}
+
+void WGroupTree::RefillGroupTree() {
+    std::vector<QTreeWidgetItem*> groups;
+    m_pFilling = &groups;
+    m_pane.RefillGroupTree();
+    m_pFilling = nullptr;
+    // The whole tree goes in at once.
+    addTopLevelItems(QList<QTreeWidgetItem*>(groups.begin(), groups.end()));
 }
 
 void WGroupTree::RemoveNode(GroupTreeNode* node) {
@@ -225,6 +249,10 @@ void WGroupTree::RemoveNode(GroupTreeNode* node) {
 
 void WGroupTree::RemoveAllNodes() {
     m_pDropHighlight = nullptr;
+    if (m_pFilling) {
+        for (QTreeWidgetItem* item : *m_pFilling) delete item;
+        m_pFilling->clear();
+    }
     clear();
 }
 

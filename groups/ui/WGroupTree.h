@@ -11,6 +11,7 @@
 #include <QPersistentModelIndex>
 #include <QPoint>
 #include <QTreeWidget>
+#include <vector>
 
 class FontGroup;
 
@@ -30,7 +31,7 @@ public:
     void UpdateMenuState(QMenu* popup) override;
     void FillDragState(DragState& drag) override;
 
-    void RefillGroupTree() { m_pane.RefillGroupTree(); }
+    void RefillGroupTree();
     // A new group made of the fonts, which it takes over.
     void NewGroupWithFonts(std::unique_ptr<FontList> fonts) { m_pane.NewGroupWithFonts(std::move(fonts)); }
     // Enter while the tree has the focus: a selected group opens or closes.
@@ -97,6 +98,9 @@ private:
     QList<QIcon> m_images;
     QIcon m_groupIcon;
     QTreeWidgetItem* m_pDropHighlight = nullptr;
+    // While the tree is refilled: the group nodes made so far, in label order, not yet in the tree,
+    // so that their font nodes go in without a change of the view for each.
+    std::vector<QTreeWidgetItem*>* m_pFilling = nullptr;
     // The press that may start a drag.
     QPoint m_pressPos;
     QPersistentModelIndex m_pressIndex;

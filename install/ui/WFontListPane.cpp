@@ -57,13 +57,20 @@ FontItem* FontRowModel::FontAt(int row) const {
 }
 
 int FontRowModel::RowOf(const FontItem* font) const {
-    auto it = std::find(m_rows.begin(), m_rows.end(), font);
-    return it == m_rows.end() ? -1 : static_cast<int>(it - m_rows.begin());
+    if (!m_rowOfValid) {
+        m_rowOf.clear();
+        m_rowOf.reserve(m_rows.size());
+        for (size_t i = 0; i < m_rows.size(); ++i) m_rowOf.emplace(m_rows[i], static_cast<int>(i));
+        m_rowOfValid = true;
+    }
+    auto it = m_rowOf.find(font);
+    return it == m_rowOf.end() ? -1 : it->second;
 }
 
 void FontRowModel::SetRows(std::vector<FontItem*> rows) {
     beginResetModel();
     m_rows = std::move(rows);
+    m_rowOfValid = false;
     endResetModel();
 }
 
@@ -71,6 +78,7 @@ void FontRowModel::AppendRow(FontItem* font) {
     const int row = static_cast<int>(m_rows.size());
     beginInsertRows(QModelIndex(), row, row);
     m_rows.push_back(font);
+    if (m_rowOfValid) m_rowOf.emplace(font, row);
     endInsertRows();
 }
 
@@ -79,6 +87,7 @@ bool FontRowModel::RemoveRowOf(const FontItem* font) {
     if (row < 0) return false;
     beginRemoveRows(QModelIndex(), row, row);
     m_rows.erase(m_rows.begin() + row);
+    m_rowOfValid = false;
     endRemoveRows();
     return true;
 }
@@ -138,6 +147,24 @@ void WFontListPane::SelectRow(int row, bool select) {
         selectionModel()->select(index, select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
+void WFontListPane::SelectFontRows(const std::vector<FontItem*>& fonts) {
+    std::vector<int> rows;
+    rows.reserve(fonts.size());
+    for (FontItem* font : fonts)
+        if (int row = m_pModel->RowOf(font); row >= 0) rows.push_back(row);
+    if (rows.empty()) return;
+    std::sort(rows.begin(), rows.end());
+    // Runs of neighbouring rows as ranges: one change of the selection, however many rows.
+    QItemSelection selection;
+    for (size_t i = 0; i < rows.size();) {
+        size_t j = i;
+        while (j + 1 < rows.size() && rows[j + 1] <= rows[j] + 1) ++j;
+        selection.select(m_pModel->index(rows[i]), m_pModel->index(rows[j]));
+        i = j + 1;
+    }
+    selectionModel()->select(selection, QItemSelectionModel::Select);
+}
+
 std::vector<FontItem*> WFontListPane::SelectedFonts() {
     std::vector<FontItem*> fonts;
     for (int row : SelectedRows())
@@ -159,7 +186,7 @@ void WFontListPane::SortRows() {
     std::vector<FontItem*> rows = m_pModel->Rows();
     SortPaneRows(rows);
     m_pModel->SetRows(std::move(rows));
-    for (FontItem* font : selected) SelectRow(m_pModel->RowOf(font), true);
+    SelectFontRows(selected);
     if (current)
         selectionModel()->setCurrentIndex(m_pModel->index(m_pModel->RowOf(current)),
                                           QItemSelectionModel::NoUpdate);
@@ -362,7 +389,7 @@ FontList& WSourceList::List() const {
 void WSourceList::RefillPane() {
     const std::vector<FontItem*> keeper = SelectedFonts();
     WFontListPane::RefillPane();
-    for (FontItem* font : keeper) SelectRow(Rows()->RowOf(font), true);
+    SelectFontRows(keeper);
 }
 
 bool WSourceList::OnOwnCommand(unsigned id) {

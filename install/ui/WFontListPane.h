@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QList>
 #include <QListView>
+#include <unordered_map>
 #include <vector>
 
 // Rows that point at fonts of a list; text and icon are computed when the view asks.
@@ -32,6 +33,9 @@ public:
 private:
     ListPaneKind m_kind;
     std::vector<FontItem*> m_rows;
+    // Font -> row, built when first asked after a change, so that finding many rows stays linear.
+    mutable std::unordered_map<const FontItem*, int> m_rowOf;
+    mutable bool m_rowOfValid = false;
     QList<QIcon> m_icons;
 };
 
@@ -46,6 +50,8 @@ public:
     bool HasImages() const { return !m_images.isEmpty(); }
     std::vector<int> SelectedRows() const;
     void SelectRow(int row, bool select);
+    // Adds the rows of these fonts to the selection at once (fonts without a row are left out).
+    void SelectFontRows(const std::vector<FontItem*>& fonts);
     // The main window goes away before its children: the pane stops reporting to it.
     void DetachHost() { m_pHost = nullptr; }
 

@@ -1,0 +1,189 @@
+// Refilling the panes of the main window with a large library: each list pane with 10,000 rows and
+// the Groups pane with 500 groups of 20 fonts, offscreen, until the view has laid the rows out and
+// painted. Peer: Qt's own views filled the plainest way with the same texts (a QListView over a
+// QStringListModel, a QTreeWidget given all its items at once).
+//
+//   bench_panes [ROWS GROUPS]   (default: 10000 500)
+#include "app/WFontMgrApp.h"
+#include "app/ui/QtUiPort.h"
+#include "app/ui/WFontMgrDlg.h"
+#include "groups/FontGroup.h"
+#include "groups/ui/WGroupTree.h"
+#include "install/ui/WFontListPane.h"
+#include "platform/image.h"
+
+#include <QApplication>
+#include <QListView>
+#include <QStringListModel>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double Ms(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The median of five runs of `fill`, each followed by the view's layout and a paint.
+double Measure(QAbstractItemView* view, const std::function<void()>& fill) {
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        fill();
+        view->doItemsLayout();
+        QApplication::processEvents();
+        view->viewport()->repaint();
+        runs.push_back(Ms(std::chrono::steady_clock::now() - t0));
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+std::string Name(int i) {
+    static const char* const kStyles[] = {"", " Bold", " Italic", " Bold Italic"};
+    char family[40];
+    std::snprintf(family, sizeof family, "Stow Bench %05d", i / 4);
+    return family + std::string(kStyles[i % 4]);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const int rows = argc > 2 ? std::atoi(argv[1]) : 10000;
+    const int groups = argc > 2 ? std::atoi(argv[2]) : 500;
+    int qargc = 1;
+    char qname[] = "bench_panes";
+    char* qargv[] = {qname, nullptr};
+    QApplication qapp(qargc, qargv);
+
+    std::string tmpl = (fs::temp_directory_path() / "typestow-bench-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) return 1;
+    const std::string root = tmpl + "/image";
+    std::string error;
+    if (!platform::CreateImage(root, platform::ImageOptions{}, &error) || !platform::OpenImage(root)) {
+        std::fprintf(stderr, "bench_panes: %s\n", error.c_str());
+        return 1;
+    }
+    QtUiPort ui;
+    WFontMgrApp app(ui);
+    app.m_permList = std::make_unique<FontList>();
+    app.m_tempList = std::make_unique<FontList>();
+    app.m_sourceList = std::make_unique<FontList>();
+    app.m_clipboard = std::make_unique<FontList>();
+    app.m_groupList = std::make_unique<GroupList>();
+
+    // The lists in no particular order, so that the panes sort.
+    std::vector<int> order(static_cast<size_t>(rows));
+    for (int i = 0; i < rows; ++i) order[size_t(i)] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(42));
+    QStringList texts;
+    for (int i : order) {
+        char file[40];
+        std::snprintf(file, sizeof file, "C:\\WINDOWS\\Fonts\\sb%05d.TTF", i);
+        for (FontList* list : {app.m_permList.get(), app.m_tempList.get(), app.m_sourceList.get()}) {
+            auto f = std::make_unique<FontItem>();
+            f->m_strFullName = Name(i);
+            f->m_strFilePath = file;
+            f->m_nType = FT_TRUETYPE;
+            list->AddTail(std::move(f));
+        }
+        texts << QString::fromStdString(Name(i));
+    }
+    std::vector<int> groupOrder(static_cast<size_t>(groups));
+    for (int g = 0; g < groups; ++g) groupOrder[size_t(g)] = g;
+    std::shuffle(groupOrder.begin(), groupOrder.end(), std::mt19937(7));
+    for (int g : groupOrder) {
+        char name[40];
+        std::snprintf(name, sizeof name, "Bench Group %04d", g);
+        auto group = std::make_unique<FontGroup>("C:\\KELVRA\\TYPESTOW\\", name);
+        for (int k = 0; k < 20 && rows > 0; ++k) {
+            const int i = order[size_t(g * 20 + k) % size_t(rows)];
+            auto f = std::make_unique<FontItem>();
+            f->m_strFullName = Name(i);
+            f->m_strFilePath = "C:\\WINDOWS\\Fonts\\sb.TTF";
+            f->m_nType = FT_TRUETYPE;
+            group->m_pFonts->AddTail(std::move(f));
+        }
+        app.m_groupList->AddTail(std::move(group));
+    }
+
+    auto dlg = std::make_unique<WFontMgrDlg>();
+    dlg->resize(1000, 700);
+    dlg->show();
+    QApplication::processEvents();
+
+    int failures = 0;
+    auto report = [&](const char* what, double ms, double peer) {
+        std::printf("%-38s %7.1f ms  (peer %6.1f ms, %.2fx; target under 100 ms)\n", what, ms, peer,
+                    ms / peer);
+        if (ms >= 100) ++failures;
+    };
+
+    // Peers: Qt's plainest fill of the same rows.
+    QListView peerList;
+    peerList.setUniformItemSizes(true);
+    peerList.setFlow(QListView::TopToBottom);
+    peerList.setWrapping(true);
+    peerList.setResizeMode(QListView::Adjust);
+    peerList.resize(330, 300);
+    peerList.show();
+    QStringListModel peerModel;
+    peerList.setModel(&peerModel);
+    const double peerRows = Measure(&peerList, [&] {
+        QStringList sorted = texts;
+        sorted.sort();
+        peerModel.setStringList(sorted);
+    });
+    QTreeWidget peerTree;
+    peerTree.resize(330, 300);
+    peerTree.show();
+    const double peerGroups = Measure(&peerTree, [&] {
+        peerTree.clear();
+        QList<QTreeWidgetItem*> tops;
+        for (FontGroup* group : *app.m_groupList) {
+            auto* top = new QTreeWidgetItem(QStringList(QString::fromStdString(group->m_strName)));
+            for (FontItem* font : *group->m_pFonts)
+                top->addChild(new QTreeWidgetItem(QStringList(QString::fromStdString(font->m_strFullName))));
+            tops.append(top);
+        }
+        peerTree.addTopLevelItems(tops);
+        peerTree.sortItems(0, Qt::AscendingOrder);
+    });
+
+    for (const char* name : {"sourcePane", "permPane", "tempPane"}) {
+        auto* pane = dlg->findChild<WFontListPane*>(QString::fromLatin1(name));
+        if (!pane) {
+            std::fprintf(stderr, "bench_panes: no %s\n", name);
+            return 1;
+        }
+        const double ms = Measure(pane, [pane] { pane->RefillPane(); });
+        char what[64];
+        std::snprintf(what, sizeof what, "%s refill, %d rows:", name, pane->Rows()->rowCount());
+        report(what, ms, peerRows);
+    }
+    auto* tree = dlg->findChild<WGroupTree*>();
+    if (!tree) {
+        std::fprintf(stderr, "bench_panes: no groups pane\n");
+        return 1;
+    }
+    const double ms = Measure(tree, [tree] { tree->RefillPane(); });
+    char what[64];
+    std::snprintf(what, sizeof what, "groupsPane refill, %d groups:", tree->topLevelItemCount());
+    report(what, ms, peerGroups);
+
+    dlg.reset();
+    std::error_code ec;
+    fs::remove_all(tmpl, ec);
+    return failures ? 2 : 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Benchmark data: a system image whose Fonts folder holds real TrueType files (renamed copies of the
+// host's Noto, DejaVu and Liberation fonts, each with names of its own), registered permanently,
+// and group files of 20 fonts each. Made at run time, removed by the caller.
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The host's .ttf files that serve as originals, sorted; empty when none are installed.
+std::vector<std::string> HostTrueTypeFiles();
+
+// The file's name table replaced by one naming the font `family` / `style`, full name `full`.
+std::string Renamed(const std::string& font, const std::string& family, const std::string& style,
+                    const std::string& full);
+
+struct BenchImage {
+    std::string root;        // the image folder
+    std::string fontsFolder; // host folder of the Fonts folder
+    std::vector<std::string> fullNames;
+};
+
+// Creates the image at `root` (which must not exist), opens it as the current image and fills it:
+// `fonts` files in the Fonts folder registered in the Fonts key, `groups` groups of 20 of them.
+// Families hold four styles each. Returns false with a message on failure.
+bool MakeBenchImage(const std::string& root, int fonts, int groups, BenchImage& out, std::string& error);
+
+// Wall-clock seconds of a shell command (its output thrown away); negative when it failed.
+double TimeCommand(const std::string& command);
+
+} // namespace bench
