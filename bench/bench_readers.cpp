@@ -6,6 +6,8 @@
 #include "fontdata/FontItem.h"
 #include "platform/image.h"
 
+#include "benchimage.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,22 +23,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const char* const kSourceFolders[] = {"/usr/share/fonts/truetype/noto", "/usr/share/fonts/truetype/dejavu",
-                                      "/usr/share/fonts/truetype/liberation"};
-
 std::vector<fs::path> SourceFonts() {
-    std::vector<fs::path> out;
-    for (const char* folder : kSourceFolders) {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(folder, ec);
-             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-            std::string ext = it->path().extension().string();
-            std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
-            if (it->is_regular_file() && ext == ".ttf") out.push_back(it->path());
-        }
-    }
-    std::sort(out.begin(), out.end());
-    return out;
+    const std::vector<std::string> files = bench::HostTrueTypeFiles();
+    return {files.begin(), files.end()};
 }
 
 struct ReaderRun {

@@ -7,6 +7,8 @@
 #include "install/scan.h"
 #include "platform/image.h"
 
+#include "benchimage.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,18 +30,8 @@ public:
 };
 
 std::vector<fs::path> SourceFonts() {
-    std::vector<fs::path> files;
-    for (const char* dir : {"/usr/share/fonts/truetype/noto", "/usr/share/fonts/truetype/dejavu",
-                            "/usr/share/fonts/truetype/liberation"}) {
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(dir, ec)) {
-            std::string ext = entry.path().extension().string();
-            std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
-            if (entry.is_regular_file() && ext == ".ttf") files.push_back(entry.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    const std::vector<std::string> files = bench::HostTrueTypeFiles();
+    return {files.begin(), files.end()};
 }
 
 // Fills the folder with `count` copies, cycling through the sources.

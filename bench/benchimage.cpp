@@ -48,10 +48,11 @@ std::vector<std::string> HostTrueTypeFiles() {
     for (const char* dir : {"/usr/share/fonts/truetype/noto", "/usr/share/fonts/truetype/dejavu",
                             "/usr/share/fonts/truetype/liberation"}) {
         std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(dir, ec)) {
-            std::string ext = entry.path().extension().string();
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            std::string ext = it->path().extension().string();
             std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
-            if (entry.is_regular_file() && ext == ".ttf") files.push_back(entry.path().string());
+            if (it->is_regular_file() && ext == ".ttf") files.push_back(it->path().string());
         }
     }
     std::sort(files.begin(), files.end());

@@ -99,3 +99,16 @@ std::vector<std::string> ItemTexts(QMenu* menu) {
                                                (a->isChecked() ? " (checked)" : ""));
     return texts;
 }
+
+WFontPropSheet* OpenSheet(FontItem* f) {
+    auto* sheet = new WFontPropSheet(QStringLiteral("Font Properties"), f, nullptr);
+    if (!sheet->ShowProperties(nullptr)) return nullptr;
+    QApplication::processEvents();
+    return sheet;
+}
+
+void ShowPage(WFontPropSheet* sheet, int page) {
+    sheet->SetActivePage(page);
+    QApplication::processEvents();
+    sheet->grab(); // paints every page widget
+}

@@ -5,6 +5,7 @@
 #include "app/ui/WFontMgrDlg.h"
 #include "groups/ui/WGroupTree.h"
 #include "install/ui/WFontListPane.h"
+#include "properties/ui/WFontPropSheet.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestImage.h"
 
@@ -41,3 +42,8 @@ bool WithPopup(const std::function<void()>& open, const std::function<void(QMenu
 void Choose(QMenu* menu, unsigned id);
 // The texts of a menu's items (separators as "-") and which are enabled.
 std::vector<std::string> ItemTexts(QMenu* menu);
+
+// A Font Properties sheet shown on `f` (nullptr when it did not open), and one of its pages brought
+// up and painted, as the screen would.
+WFontPropSheet* OpenSheet(FontItem* f);
+void ShowPage(WFontPropSheet* sheet, int page);

@@ -566,8 +566,9 @@ TEST_F(GroupsWindow, LauncherOnTheUserDesktopInstallsTheGroupAsTheShortcutDoes) 
     dlg->OnCommand(ID_FILE_GROUP_ICON);
     const std::string launcher = home.Path() + "/Desktop/My Serif.desktop";
     ASSERT_TRUE(std::filesystem::exists(launcher));
-    if (std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0)
+    if (std::system("command -v desktop-file-validate >/dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(("desktop-file-validate '" + launcher + "'").c_str()), 0);
+    }
 
     const std::string text = *platform::host::ReadFile(launcher);
     const size_t at = text.find("\nExec=") + 6;

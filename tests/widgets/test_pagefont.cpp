@@ -145,17 +145,6 @@ struct PageFonts : WindowFixture {
         f->m_bInstalled = 0;
         return f;
     }
-    static WFontPropSheet* OpenSheet(FontItem* f) {
-        auto* sheet = new WFontPropSheet(QStringLiteral("Font Properties"), f, nullptr);
-        if (!sheet->ShowProperties(nullptr)) return nullptr;
-        QApplication::processEvents();
-        return sheet;
-    }
-    static void Show(WFontPropSheet* sheet, int page) {
-        sheet->SetActivePage(page);
-        QApplication::processEvents();
-        sheet->grab();
-    }
 };
 
 } // namespace
@@ -194,7 +183,7 @@ TEST_F(PageFonts, TheSheetOfAType1FontDrawsItsOutlineOnTheSampleAndTheGrid) {
     FontItem* f = Type1SourceFont();
     WFontPropSheet* sheet = OpenSheet(f);
     ASSERT_NE(sheet, nullptr);
-    Show(sheet, 0);
+    ShowPage(sheet, 0);
     // The .PFM gave the face its records: 16 pixels per em, 32 to 255.
     EXPECT_EQ(f->m_bHasTextMetric, 1);
     EXPECT_EQ(f->m_textMetric.tmHeight, 16);
@@ -205,7 +194,7 @@ TEST_F(PageFonts, TheSheetOfAType1FontDrawsItsOutlineOnTheSampleAndTheGrid) {
     ASSERT_TRUE(sample->IsExact());
     const int em = -sheet->SamplePage()->SampleLogFont().lfHeight;
     EXPECT_GT(Overlap(PageFontGlyph(*sample, QStringLiteral("g"), em), FreeTypeGlyph(pfb, U'g', em)), 0.8);
-    Show(sheet, 2);
+    ShowPage(sheet, 2);
     WCharGrid* grid = sheet->CharacterSetPage()->Grid();
     ASSERT_NE(grid, nullptr);
     ASSERT_NE(grid->CellFont(), nullptr);
@@ -235,7 +224,7 @@ TEST_F(PageFonts, Type1GlyphsSitInTheirCellsOnTheBaselineOfTheirMetrics) {
         }
         WFontPropSheet* sheet = OpenSheet(f);
         ASSERT_NE(sheet, nullptr) << c.name;
-        Show(sheet, 2);
+        ShowPage(sheet, 2);
         WCharGrid* grid = sheet->CharacterSetPage()->Grid();
         ASSERT_NE(grid, nullptr) << c.name;
         const PageFont* font = grid->CellFont();
@@ -280,10 +269,10 @@ TEST_F(PageFonts, TheSampleAndTheGridOfASymbolFontDrawCodes0x80To0x9F) {
     f->m_bInstalled = 0;
     WFontPropSheet* sheet = OpenSheet(f);
     ASSERT_NE(sheet, nullptr);
-    Show(sheet, 0);
+    ShowPage(sheet, 0);
     const std::unique_ptr<PageFont> sample = sheet->SamplePage()->MakeSampleFont();
     for (int code = 0x80; code <= 0x9F; ++code) EXPECT_EQ(sample->GlyphOfCode(code), 1u) << code;
-    Show(sheet, 2);
+    ShowPage(sheet, 2);
     WPage2* page = sheet->CharacterSetPage();
     WCharGrid* grid = page->Grid();
     ASSERT_NE(grid, nullptr);
@@ -310,7 +299,7 @@ TEST_F(PageFonts, TheSampleAndTheTablePrintTheType1OutlineItself) {
     ASSERT_NE(sheet, nullptr);
     QTemporaryDir dir;
     for (int page : {0, 2}) {
-        Show(sheet, page);
+        ShowPage(sheet, page);
         const std::string pdf = dir.filePath(QStringLiteral("page%1.pdf").arg(page)).toStdString();
         platform::PrintChoice choice;
         choice.outputFile = pdf;

@@ -273,7 +273,9 @@ TEST_F(Printing, WithoutAPrinterTheDialogAsksForAPdfFile) {
     }
     EXPECT_EQ(port.choosers, 1);
     ASSERT_TRUE(std::filesystem::exists(pdf));
-    if (HavePdfToText()) EXPECT_NE(PdfText(pdf).find("Arial [TTF]"), std::string::npos);
+    if (HavePdfToText()) {
+        EXPECT_NE(PdfText(pdf).find("Arial [TTF]"), std::string::npos);
+    }
     // Cancelling the chooser prints nothing.
     std::filesystem::remove(pdf);
     WListPrinter printer(nullptr, port);

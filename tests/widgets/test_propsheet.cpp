@@ -51,17 +51,6 @@ struct PropSheet : WindowFixture {
         f->m_bInstalled = 0;
         return f;
     }
-    static WFontPropSheet* OpenSheet(FontItem* f) {
-        auto* sheet = new WFontPropSheet(QStringLiteral("Font Properties"), f, nullptr);
-        if (!sheet->ShowProperties(nullptr)) return nullptr;
-        QApplication::processEvents();
-        return sheet;
-    }
-    static void Show(WFontPropSheet* sheet, int page) {
-        sheet->SetActivePage(page);
-        QApplication::processEvents();
-        sheet->grab(); // paints every page widget, as the screen would
-    }
     // Under a real display with TYPESTOW_SHOTS set, a picture of the screen for a look by eye.
     static void Shot(const char* name) {
         const char* dir = std::getenv("TYPESTOW_SHOTS");
@@ -114,7 +103,7 @@ TEST_F(PropSheet, AnInstalledFontIsNeitherInstalledNorUninstalled) {
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(f->m_bPreviewInstalled, 0);
     EXPECT_EQ(platform::FontResourceCount(kFontPath), 1);
-    Show(sheet, 2);
+    ShowPage(sheet, 2);
     sheet->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(platform::FontResourceCount(kFontPath), 1);
@@ -127,7 +116,7 @@ TEST_F(PropSheet, TheListRebuildOfItsFontClosesTheSheet) {
     f->m_bInstalled = 1;
     QPointer<WFontPropSheet> sheet = OpenSheet(f);
     ASSERT_TRUE(sheet);
-    Show(sheet, 2);
+    ShowPage(sheet, 2);
     app.m_permList->RemoveAll(); // the installed lists are rebuilt after a font change
     ASSERT_FALSE(sheet.isNull()) << "deleted later, not inside the list's own work";
     EXPECT_FALSE(sheet->isVisible());
@@ -158,7 +147,7 @@ TEST_F(PropSheet, AMissingFileWarnsAndAbortLeavesNoSheetNorPreview) {
         EXPECT_EQ(guard.isNull(), !c.shown);
         if (c.shown) {
             // The pages show what could be read.
-            Show(sheet, 1);
+            ShowPage(sheet, 1);
             const QStringList lines = sheet->InfoPage()->Lines();
             EXPECT_TRUE(lines.contains(QStringLiteral("Font has no PANOSE Encoding")));
             sheet->close();
@@ -202,7 +191,7 @@ TEST_F(PropSheet, HelpShowsTheTopicOfTheActivePage) {
     ASSERT_NE(sheet, nullptr);
     const unsigned contexts[] = {31, 36, 40};
     for (int page = 0; page < 3; ++page) {
-        Show(sheet, page);
+        ShowPage(sheet, page);
         sheet->StandardButton(ID_HELP)->click();
         QApplication::processEvents();
         ASSERT_NE(WHelpWindow::Existing(), nullptr);
@@ -214,7 +203,7 @@ TEST_F(PropSheet, SamplePageSizes) {
     if (!HaveDejaVu()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     WFontPropSheet* sheet = OpenSheet(SourceFont());
     ASSERT_NE(sheet, nullptr);
-    Show(sheet, 0);
+    ShowPage(sheet, 0);
     Shot("sample18");
     WPage0* page = sheet->SamplePage();
     QComboBox* sizes = page->SizeBox();
@@ -250,7 +239,7 @@ TEST_F(PropSheet, SamplePageSizes) {
     }
     sizes->setCurrentIndex(14);
     EXPECT_EQ(page->PointSize(), 72);
-    Show(sheet, 0);
+    ShowPage(sheet, 0);
     Shot("sample72");
     auto* name = qobject_cast<QLabel*>(page->GetDlgItem(IDC_PROP_FONT_NAME));
     ASSERT_NE(name, nullptr);
@@ -262,7 +251,7 @@ TEST_F(PropSheet, InfoPageListsTheLinesOfTheFont) {
     FontItem* f = SourceFont();
     WFontPropSheet* sheet = OpenSheet(f);
     ASSERT_NE(sheet, nullptr);
-    Show(sheet, 1);
+    ShowPage(sheet, 1);
     Shot("info");
     QStringList expected;
     for (const std::string& line : InfoLines(*f)) expected << FromAnsi(line);
@@ -277,7 +266,7 @@ TEST_F(PropSheet, InfoPageScrollsSidewaysForALongPath) {
     ui.Answer(platform::kIdIgnore);
     WFontPropSheet* sheet = OpenSheet(f);
     ASSERT_NE(sheet, nullptr);
-    Show(sheet, 1);
+    ShowPage(sheet, 1);
     QListWidget* list = sheet->InfoPage()->List();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->count(), 5); // neither TrueType nor Type 1: names, file and size only
@@ -290,7 +279,7 @@ TEST_F(PropSheet, AType1FontShowsSixInfoLinesAndEveryPageOpens) {
     FontItem* f = AddFont(*app.m_sourceList, "Test Roman", FT_TYPE1, "C:\\PSFONTS\\TESTPS.PFM", "Roman");
     WFontPropSheet* sheet = OpenSheet(f);
     ASSERT_NE(sheet, nullptr);
-    for (int page = 0; page < 3; ++page) Show(sheet, page);
+    for (int page = 0; page < 3; ++page) ShowPage(sheet, page);
     const QStringList lines = sheet->InfoPage()->Lines();
     ASSERT_EQ(lines.size(), 6);
     EXPECT_EQ(lines.last(), QStringLiteral("Font Type:\tType 1"));
@@ -305,7 +294,7 @@ TEST_F(PropSheet, CharacterSetGridFollowsMouseAndKeys) {
     FontItem* f = SourceFont();
     WFontPropSheet* sheet = OpenSheet(f);
     ASSERT_NE(sheet, nullptr);
-    Show(sheet, 2);
+    ShowPage(sheet, 2);
     Shot("charset");
     WPage2* page = sheet->CharacterSetPage();
     WCharGrid* grid = page->Grid();
@@ -387,7 +376,7 @@ TEST_F(PropSheet, ALongFontNameWrapsOnTheTwoLinesOfItsField) {
     WFontPropSheet* sheet = OpenSheet(f);
     ASSERT_NE(sheet, nullptr);
     for (int page = 0; page < 3; ++page) {
-        Show(sheet, page);
+        ShowPage(sheet, page);
         auto* field = qobject_cast<QLabel*>(sheet->GetPage(page)->GetDlgItem(IDC_PROP_FONT_NAME));
         ASSERT_NE(field, nullptr) << page;
         EXPECT_EQ(field->text(), QString::fromStdString(name)) << page;
