@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 class WFontMgrDlg;
 
@@ -59,8 +60,12 @@ public:
     int m_nViewType = 1;
     int m_bViewFileNames = 0;
     int m_bShowWarnings = 1;
+    int m_bScanSubfolders = 0; // the Source scan walks the folders below the Source folder too
 
 private:
+    // Face full name -> the Fonts key value that registers its collection ("A & B (TrueType)"), as
+    // the key stood at the last refresh of the installed lists.
+    std::unordered_map<std::string, std::string> m_collectionValues;
     platform::UiPort& m_ui;
     SharedConfig m_config;
 };

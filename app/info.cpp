@@ -9,9 +9,10 @@
 int RunInfoTool(const std::string& root, const std::vector<std::string>& args) {
     if (args.empty()) {
         std::fputs("usage: typestow-info [--root DIR] COMMAND\n"
-                   "  font PATH       the facts of a .ttf or .pfm file (host or Windows path)\n"
+                   "  font PATH       the facts of a .ttf/.otf/.ttc/.woff(2) or .pfm file\n"
                    "  installed       the installed fonts: P or T, TTF or ATM, full name, file\n"
-                   "  scan FOLDER     the fonts a Source folder lists: TTF, ATM or Other, full name, file\n"
+                   "  scan [--subfolders] FOLDER\n"
+                   "                  the fonts a Source folder lists: TTF, ATM or Other, full name, file\n"
                    "  group FILE      a group file's name and fonts\n",
                    stderr);
         return 2;

@@ -4,6 +4,7 @@
 #include "app/folders.h"
 #include "fontdata/TempRecords.h"
 #include "fontdata/Type1.h"
+#include "fontdata/registration.h"
 #include "platform/atm.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
@@ -76,6 +77,24 @@ std::string FaceNameOf(const platform::LOGFONTA& lf) {
     return std::string(lf.lfFaceName, strnlen(lf.lfFaceName, sizeof lf.lfFaceName));
 }
 
+// The Fonts key's collection values, by the full name of each face they join with " & ".
+std::unordered_map<std::string, std::string> CollectionValues() {
+    std::unordered_map<std::string, std::string> byFace;
+    for (const platform::RegValue& value : platform::reg::EnumValues(platform::FontsRegistryKey())) {
+        const std::string& name = value.name;
+        std::string_view faces = name;
+        if (faces.ends_with(kTrueTypeSuffix))
+            faces.remove_suffix(kTrueTypeSuffix.size());
+        else if (faces.ends_with(kOpenTypeSuffix))
+            faces.remove_suffix(kOpenTypeSuffix.size());
+        else
+            continue;
+        if (faces.find(" & ") == std::string_view::npos) continue;
+        for (const std::string& face : SplitCollectionName(faces)) byFace.try_emplace(face, name);
+    }
+    return byFace;
+}
+
 } // namespace
 
 int WFontMgrApp::RefreshInstalledFonts() {
@@ -85,6 +104,7 @@ int WFontMgrApp::RefreshInstalledFonts() {
     temp.RemoveAll();
     if (!m_bFontsChanged) return 1;
 
+    m_collectionValues = CollectionValues();
     std::unordered_set<std::string> permListed, tempListed;
     auto place = [&](std::unique_ptr<FontItem> item) {
         const bool permanent = ClassifyInstalledFont(*item);
@@ -152,11 +172,23 @@ int WFontMgrApp::ClassifyInstalledFont(FontItem& item) {
     // Registry values are read into 128-byte buffers; a longer one counts as not found.
     constexpr size_t kValueBuffer = 128;
     std::string data;
-    item.m_strRegistryName = item.m_strFullName + " (TrueType)";
+    item.m_strRegistryName = item.m_strFullName + std::string(kTrueTypeSuffix);
     long rc = platform::reg::QueryString(key, item.m_strRegistryName, data, kValueBuffer);
     if (rc != platform::kRegOk) {
         item.m_strRegistryName = item.m_strFullName + "TTF";
         rc = platform::reg::QueryString(key, item.m_strRegistryName, data, kValueBuffer);
+    }
+    // Other installers register OpenType fonts with this suffix.
+    if (rc != platform::kRegOk) {
+        item.m_strRegistryName = item.m_strFullName + std::string(kOpenTypeSuffix);
+        rc = platform::reg::QueryString(key, item.m_strRegistryName, data, kValueBuffer);
+    }
+    if (rc != platform::kRegOk) {
+        auto collection = m_collectionValues.find(item.m_strFullName);
+        if (collection != m_collectionValues.end()) {
+            item.m_strRegistryName = collection->second;
+            rc = platform::reg::QueryString(key, item.m_strRegistryName, data, kValueBuffer);
+        }
     }
     if (rc == platform::kRegOk) {
         item.m_strFilePath = ResolveRegisteredFile(data.substr(0, data.find('\0')));

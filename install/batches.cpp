@@ -9,6 +9,8 @@
 #include "platform/text.h"
 #include "resources/strings.h"
 
+#include <unordered_set>
+
 namespace {
 
 // The text before the last backslash; empty when there is none.
@@ -54,6 +56,43 @@ bool Confirm(platform::WindowHandle owner, unsigned text, unsigned caption) {
     if (!app.m_bShowWarnings) return true;
     return app.Ui().MessageBox(owner, LoadString(text), LoadString(caption),
                                platform::kMbYesNo | platform::kMbIconQuestion) == platform::kIdYes;
+}
+
+// The fonts of the list that share a file with a selected font without being selected: the other
+// faces of a collection, which go when its file is uninstalled.
+FontSelection CollectionCompanions(const FontSelection& selected, const FontList& list) {
+    std::unordered_set<std::string> files;
+    std::unordered_set<const FontItem*> chosen(selected.begin(), selected.end());
+    for (const FontItem* font : selected)
+        if (!font->m_strFilePath.empty()) files.insert(platform::UpperAnsi(font->m_strFilePath));
+    FontSelection companions;
+    for (FontItem* font : list)
+        if (!chosen.count(font) && files.count(platform::UpperAnsi(font->m_strFilePath)))
+            companions.push_back(font);
+    return companions;
+}
+
+// Asks once before uninstalling faces the user did not select; true to go on.
+bool ConfirmCompanions(platform::WindowHandle owner, const FontSelection& selected,
+                       const FontSelection& companions, unsigned caption) {
+    WFontMgrApp& app = TheApp();
+    if (companions.empty() || !app.m_bShowWarnings) return true;
+    std::string names;
+    for (const FontItem* font : companions) names += (names.empty() ? "" : "\n") + font->m_strFullName;
+    return app.Ui().MessageBox(
+               owner, FormatString(IDS_UNINSTALL_COLLECTION, {selected.front()->m_strFullName, names}),
+               LoadString(caption), platform::kMbYesNo | platform::kMbIconQuestion) == platform::kIdYes;
+}
+
+// Takes the companions of uninstalled faces out of the list and the pane: their file is gone.
+void DropCompanions(const FontSelection& companions, FontList& list, PanePort& pane, RemovedFonts& removed,
+                    bool& rowLeft) {
+    for (FontItem* font : companions) {
+        const size_t at = list.Find(font);
+        if (at == FontList::npos) continue;
+        if (!pane.RemoveRow(font)) rowLeft = true;
+        if (auto owned = list.RemoveAt(at)) removed.push_back(std::move(owned));
+    }
 }
 
 // The copy question of the permanent batches: false when the user cancelled.
@@ -130,15 +169,18 @@ void UninstallPermanentRows(PanePort& pane, bool toClipboard) {
     const FontSelection selected = pane.SelectedFonts();
     const int inFontsFolder = AnyInFontsFolder(selected);
     if (!Confirm(owner, IDS_CONFIRM_UNINSTALL, IDS_UNINSTALL_PERMANENTLY)) return;
+    const FontSelection companions = CollectionCompanions(selected, *app.m_permList);
+    if (!ConfirmCompanions(owner, selected, companions, IDS_UNINSTALL_PERMANENTLY)) return;
     if (toClipboard) app.m_clipboard->RemoveAll();
 
     RemovedFonts removed;
-    bool failed = false, rowLeft = false;
+    bool failed = false, rowLeft = false, anyDone = false;
     for (FontItem* font : selected) {
         if (!UninstallPermanent(*font)) {
             failed = true;
             continue;
         }
+        anyDone = true;
         auto owned = app.m_permList->RemoveAt(app.m_permList->Find(font));
         if (inFontsFolder) RelocateFromFontsFolder(*font);
         if (!pane.RemoveRow(font)) failed = rowLeft = true;
@@ -147,6 +189,7 @@ void UninstallPermanentRows(PanePort& pane, bool toClipboard) {
         else if (owned)
             removed.push_back(std::move(owned));
     }
+    if (anyDone) DropCompanions(companions, *app.m_permList, pane, removed, rowLeft);
     // A row that would not go must not outlive its font.
     if (rowLeft) pane.Refill();
     platform::PostFontChange();
@@ -364,17 +407,21 @@ void DeleteTemporary(PanePort& tempPane) {
     if (!Confirm(owner, IDS_CONFIRM_UNINSTALL, IDS_UNINSTALL_TEMPORARILY)) return;
 
     const FontSelection selected = tempPane.SelectedFonts();
+    const FontSelection companions = CollectionCompanions(selected, *app.m_tempList);
+    if (!ConfirmCompanions(owner, selected, companions, IDS_UNINSTALL_TEMPORARILY)) return;
     RemovedFonts removed;
-    bool failed = false, rowLeft = false;
+    bool failed = false, rowLeft = false, anyDone = false;
     for (FontItem* font : selected) {
         if (!UninstallTemporary(*font)) {
             failed = true;
             continue;
         }
+        anyDone = true;
         auto owned = app.m_tempList->RemoveAt(app.m_tempList->Find(font));
         if (!tempPane.RemoveRow(font)) failed = rowLeft = true;
         if (owned) removed.push_back(std::move(owned));
     }
+    if (anyDone) DropCompanions(companions, *app.m_tempList, tempPane, removed, rowLeft);
     if (rowLeft) tempPane.Refill();
     platform::PostFontChange();
     if (failed) ReportDeleteFailed(owner);

@@ -3,6 +3,7 @@
 #include "app/WFontMgrApp.h"
 #include "app/folders.h"
 #include "fontdata/Type1.h"
+#include "fontdata/registration.h"
 #include "platform/atm.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
@@ -205,8 +206,8 @@ int InstallTemporary(FontItem& item, int copyToTempFont) {
 
 int InstallPermanent(FontItem& item) {
     if (item.m_nType == FT_TRUETYPE) {
-        if (item.m_strRegistryName.empty()) item.m_strRegistryName = item.m_strFullName + " (TrueType)";
         if (item.m_strFilePath.empty()) item.m_strFilePath = item.m_strOriginalPath;
+        if (item.m_strRegistryName.empty()) item.m_strRegistryName = RegistryNameOf(item);
         const std::string key = platform::FontsRegistryKey();
         if (!platform::reg::KeyExists(key)) return 0;
         // Remember what the value held, so that a font the system cannot load leaves no registration

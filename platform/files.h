@@ -42,6 +42,11 @@ struct FoundFile {
 // ('*' any run, '?' one character). "." and ".." are never returned.
 std::vector<FoundFile> FindFiles(const std::string& pattern);
 bool MatchesPattern(const std::string& name, const std::string& pattern);
+// The folder and every folder below it, the folder first, each a Windows path. Every real folder
+// comes once however many ways lead to it; a symbolic link is followed only when it leads to a
+// folder on the same drive; a folder whose path would reach kMaxPath is left out. Empty when the
+// folder does not resolve.
+std::vector<std::string> FolderTree(const std::string& folder);
 
 std::optional<std::string> ReadWholeFile(const std::string& path);
 // Atomic replace; fails on a read-only target or a missing folder.

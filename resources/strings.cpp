@@ -135,6 +135,19 @@ const std::map<unsigned, const char*>& Table() {
                                  "ready, or that the folder of the PDF file exists and can be written to."},
         {IDS_PRINT_SAVE_PDF_BUTTON, "Save as &PDF..."},
         {IDS_PRINT_SAVE_PDF_CAPTION, "Save as PDF"},
+        // Listed after the TrueType files, before the Type 1 ones; all of them are TrueType fonts.
+        {IDS_SCAN_SFNT_PATTERNS, "*.OTF;*.TTC;*.OTC;*.WOFF;*.WOFF2"},
+        {IDS_UNINSTALL_COLLECTION, "\"%s\" shares its file with other fonts of a collection, which "
+                                   "will be uninstalled too:\n\n%s\n\nUninstall all of them?"},
+        {IDS_FLAVOUR_TRUETYPE, "TrueType outlines"},
+        {IDS_FLAVOUR_POSTSCRIPT, "OpenType PostScript outlines"},
+        {IDS_FLAVOUR_COLLECTION, "face %s of %s in a collection"},
+        {IDS_FLAVOUR_WOFF, "WOFF web font"},
+        {IDS_FLAVOUR_WOFF2, "WOFF2 web font"},
+        {IDS_INFO_AXIS, "\t%s\t%s\t%s to %s, default %s"},
+        {IDS_INFO_INSTANCE, "\t%s\t%s"},
+        {IDS_INFO_AXES_HEADING, "Variation Axes:"},
+        {IDS_INFO_INSTANCES_HEADING, "Named Instances:"},
     };
     return table;
 }

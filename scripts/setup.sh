@@ -11,6 +11,7 @@ packages=(
   liblnk-utils poppler-utils
   clang libclang-rt-14-dev # the fuzz build (README "Fuzzing")
   libfontconfig-dev desktop-file-utils appstream shared-mime-info file
+  zlib1g-dev libbrotli-dev fonts-cantarell fonts-noto-cjk fonts-inter-variable python3-fonttools python3-brotli # OpenType, collections, WOFF/WOFF2 and the tests that check them against fontTools
 )
 [ "${TYPESTOW_EXTRA_PACKAGES:-}" ] && read -r -a extra <<<"$TYPESTOW_EXTRA_PACKAGES" && packages+=("${extra[@]}")
 

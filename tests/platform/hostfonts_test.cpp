@@ -4,6 +4,7 @@
 
 #include "platform/broadcast.h"
 #include "platform/fonttable.h"
+#include "platform/hostfs.h"
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -257,12 +258,32 @@ TEST(SystemToolInit, HostConnectionOfNewImages) {
         ASSERT_TRUE(OpenImage(root));
         const DriveInfo* z = CurrentImage().Drive('Z');
         ASSERT_TRUE(z) << c.name;
-        EXPECT_EQ(z->type, kDriveFixed);
+        // Host folders are not part of the Windows machine.
+        EXPECT_EQ(z->type, kDriveRemote);
         EXPECT_EQ(z->hostDir, "/");
         EXPECT_EQ(HostPath("Z:\\usr\\SHARE"), "/usr/share");
         EXPECT_EQ(WindowsPathOf("/usr/share/fonts"), "Z:\\usr\\share\\fonts");
         EXPECT_EQ(WindowsPathOf(root + "/drives/c/WINDOWS"), "C:\\WINDOWS") << "the image's own drive wins";
     }
+
+    // An image of an older version had its host folders as fixed drives: the upgrade turns them
+    // remote, leaves the image's own drives alone and is done once.
+    const std::string old = dir.Path() + "/root";
+    std::string ini = Slurp(old + "/system.ini");
+    for (const char* from : {"H=remote:", "Z=remote:"}) {
+        const size_t at = ini.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        ini.replace(at + 2, 6, "fixed");
+    }
+    ASSERT_TRUE(host::WriteFileAtomic(old + "/system.ini", ini));
+    ASSERT_EQ(RunSystemTool(old, {"init", "--upgrade"}, false), 0);
+    ASSERT_TRUE(OpenImage(old));
+    for (const char letter : {'H', 'Z'}) {
+        ASSERT_TRUE(CurrentImage().Drive(letter)) << letter;
+        EXPECT_EQ(CurrentImage().Drive(letter)->type, kDriveRemote) << letter;
+    }
+    EXPECT_EQ(CurrentImage().Drive('C')->type, kDriveFixed);
+    EXPECT_EQ(UpgradeImage(old), 0);
 }
 
 // "open" takes a host path through the drive that holds it, as a file manager hands one over.
