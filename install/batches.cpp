@@ -172,6 +172,9 @@ int AnyInFontsFolder(const FontSelection& fonts) {
 
 int RelocateFromFontsFolder(FontItem& item) {
     if (!IsInFontsFolder(item.m_strFilePath)) return 0;
+    // A folder that leads out of the image holds the host's files, which are not ours to move or delete.
+    if (platform::LeadsOutsideImage(platform::FontsFolder()) || platform::LeadsOutsideImage(TempFontFolder()))
+        return 0;
     if (item.m_strOriginalPath.empty()) {
         const std::string name = platform::CopyTargetName(item.m_strFilePath);
         if (name.empty()) return 0;

@@ -226,7 +226,11 @@ int InstallPermanent(FontItem& item) {
         const std::string metrics = item.m_strFilePath;
         AddType1(item, metrics, OutlinePathOf(metrics),
                  static_cast<uint16_t>(StyleCodeOf(item.m_strStyle) + platform::atm::kAtmPermanent));
-        WriteAtmIniEntry(item);
+        // Without its entry the font would be gone after a restart: no success to report.
+        if (!WriteAtmIniEntry(item)) {
+            RemoveType1(item);
+            return 0;
+        }
     }
     item.m_bInstalled = 1;
     return 1;

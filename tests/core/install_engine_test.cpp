@@ -653,4 +653,21 @@ TEST_F(Engine, ASecondFileOfAnInstalledFontNameIsRefusedWithANotice) {
     EXPECT_EQ(ui.boxes.size(), 1u);
 }
 
+// A name with a line break cannot be written to the registry or ATM.INI and read back: the install
+// fails, rather than succeeding for this session only.
+TEST_F(Engine, APermanentInstallOfANameWithALineBreakFails) {
+    PutTrueType("C:\\SRC\\sans.ttf");
+    PutType1("C:\\PSFONTS\\HV.PFM", "Helvetica");
+    std::unique_ptr<FontItem> fonts[] = {TrueType("DejaVu\r\nSans", "C:\\SRC\\sans.ttf"),
+                                         Type1("Helv\nBold", "bold", "C:\\PSFONTS\\HV.PFM")};
+    for (auto& font : fonts) {
+        SCOPED_TRACE(font->m_strFullName);
+        EXPECT_EQ(InstallPermanent(*font), 0);
+        EXPECT_EQ(font->m_bInstalled, 0);
+    }
+    EXPECT_TRUE(reg::EnumValues(FontsRegistryKey()).empty());
+    EXPECT_EQ(ActiveCount("C:\\SRC\\sans.ttf"), 0);
+    EXPECT_TRUE(ActiveType1Fonts().empty());
+}
+
 } // namespace
