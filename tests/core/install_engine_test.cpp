@@ -621,7 +621,8 @@ TEST_F(Engine, CopiesOfGroupFontsNeverLeaveTheirFolder) {
 }
 
 // Two files of one full name are never active together: a temporary install of another file of a
-// font that is installed already is refused with a notice naming the file that provides it.
+// font that is installed already is refused with a notice naming the file that provides it; a
+// permanent install replaces the other file.
 TEST_F(Engine, ASecondFileOfAnInstalledFontNameIsRefusedWithANotice) {
     const std::string installed = FontsDir() + "\\DejaVuSans.ttf";
     PutTrueType(installed);
@@ -650,6 +651,13 @@ TEST_F(Engine, ASecondFileOfAnInstalledFontNameIsRefusedWithANotice) {
     auto again = TrueType("DejaVu Sans", "C:\\Downloads\\copy of sans.ttf");
     EXPECT_EQ(InstallGroupFontTemporary(*again), 1);
     EXPECT_EQ(ActiveCount(TempFontDir() + "\\copy of sans.ttf"), 2);
+    EXPECT_EQ(ui.boxes.size(), 1u);
+
+    // A permanent install of the name replaces the other file in the session.
+    auto permanent = TrueType("DejaVu Sans", installed);
+    EXPECT_EQ(InstallPermanent(*permanent), 1);
+    EXPECT_EQ(ActiveFilesOfFullName("DejaVu Sans"), std::vector<std::string>{installed});
+    EXPECT_EQ(ActiveCount(TempFontDir() + "\\copy of sans.ttf"), 0);
     EXPECT_EQ(ui.boxes.size(), 1u);
 }
 
