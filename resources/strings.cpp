@@ -148,6 +148,9 @@ const std::map<unsigned, const char*>& Table() {
         {IDS_INFO_INSTANCE, "\t%s\t%s"},
         {IDS_INFO_AXES_HEADING, "Variation Axes:"},
         {IDS_INFO_INSTANCES_HEADING, "Named Instances:"},
+        {IDS_SAME_NAME_INSTALLED, "The font %s is already installed from %s.\n\n%s was not installed."},
+        {IDS_FOLDER_OUTSIDE_IMAGE,
+         "The folder %s leads outside the system image. Its font files are left alone."},
     };
     return table;
 }

@@ -141,6 +141,9 @@ enum StringId : unsigned {
     IDS_INFO_INSTANCE = 63108,
     IDS_INFO_AXES_HEADING = 63109,
     IDS_INFO_INSTANCES_HEADING = 63110,
+    // Safety of the image's files.
+    IDS_SAME_NAME_INSTALLED = 63000,
+    IDS_FOLDER_OUTSIDE_IMAGE = 63001,
 };
 
 // The text of a string; "" for a number the table does not hold.

@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev # the fuzz build (README "Fuzzing")
   libfontconfig-dev desktop-file-utils appstream shared-mime-info file
   zlib1g-dev libbrotli-dev fonts-cantarell fonts-noto-cjk fonts-inter-variable python3-fonttools python3-brotli # OpenType, collections, WOFF/WOFF2 and the tests that check them against fontTools
+  strace # the test that state files reach the disk before they replace the old ones
 )
 [ "${TYPESTOW_EXTRA_PACKAGES:-}" ] && read -r -a extra <<<"$TYPESTOW_EXTRA_PACKAGES" && packages+=("${extra[@]}")
 
