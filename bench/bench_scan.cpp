@@ -10,6 +10,7 @@
 #include "app/WFontMgrApp.h"
 #include "install/scan.h"
 #include "platform/image.h"
+#include "platform/paths.h"
 
 #include "benchimage.h"
 

@@ -8,14 +8,6 @@
 
 namespace {
 
-uint16_t U16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] << 8 | p[1]);
-}
-uint32_t U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-           static_cast<uint32_t>(p[2]) << 8 | p[3];
-}
-
 constexpr size_t kNameRecord = 12;
 // A name string longer than this is taken as this long: its odd bytes give at most 64 characters.
 constexpr size_t kMaxNameBytes = 128;

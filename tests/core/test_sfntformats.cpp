@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -352,12 +353,11 @@ TEST_F(WebFonts, DamagedCopiesReadWithoutHarm) {
     }
     // A WOFF table whose packed bytes are damaged is left unread, and the others still are.
     std::string broken = woff;
-    const uint32_t entries = static_cast<uint8_t>(woff[12]) << 8 | static_cast<uint8_t>(woff[13]);
-    for (uint32_t i = 0; i < entries; ++i) {
-        const char* e = woff.data() + 44 + 20 * i;
-        if (std::string(e, 4) != "name") continue;
-        const uint32_t offset = static_cast<uint8_t>(e[4]) << 24 | static_cast<uint8_t>(e[5]) << 16 |
-                                static_cast<uint8_t>(e[6]) << 8 | static_cast<uint8_t>(e[7]);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(woff.data());
+    for (uint32_t i = 0; i < U16(bytes + 12); ++i) {
+        const uint8_t* e = bytes + 44 + 20 * i;
+        if (std::memcmp(e, "name", 4) != 0) continue;
+        const uint32_t offset = U32(e + 4);
         for (int k = 0; k < 8; ++k) broken[offset + 2 + k] ^= 0x5A;
     }
     FontItem item;
