@@ -189,7 +189,8 @@ int InstallTemporary(FontItem& item, int copyToTempFont) {
         return 1;
     }
     const std::string target = TempFontTarget(item.m_strFilePath);
-    if (copyToTempFont && target.empty()) return 0; // no file name: as a missing file
+    // No file name, or a TempFont that is a host folder (a copy would overwrite the host's files).
+    if (copyToTempFont && (target.empty() || platform::LeadsOutsideImage(TempFontFolder()))) return 0;
     platform::CreateFolder(TempFontFolder());
 
     if (item.m_nType == FT_TRUETYPE) {
@@ -341,7 +342,8 @@ int InstallGroupFontPermanent(FontItem& item, int copy) {
     // A TempFont file goes when no temporary install uses it: a registration must name a copy.
     if ((copy || IsInTempFontFolder(item.m_strFilePath)) && slash != std::string::npos) {
         const std::string name = platform::CopyTargetName(item.m_strFilePath);
-        if (name.empty()) return 0; // no file name: as a missing file
+        // No file name, or a Fonts folder that is a host folder: as a missing file.
+        if (name.empty() || platform::LeadsOutsideImage(platform::FontsFolder())) return 0;
         const std::string target = platform::FontsFolder() + "\\" + name;
         // A file already in the Fonts folder is not copied onto itself, and is not marked as the
         // engine's copy: an uninstall would otherwise delete the only file of the font.

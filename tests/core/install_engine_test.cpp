@@ -2,11 +2,15 @@
 #include "platform/atm.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
+#include "platform/hostfs.h"
 #include "platform/registry.h"
 #include "platform/type1store.h"
 #include "tests/support/InstallFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -676,6 +680,26 @@ TEST_F(Engine, APermanentInstallOfANameWithALineBreakFails) {
     EXPECT_TRUE(reg::EnumValues(FontsRegistryKey()).empty());
     EXPECT_EQ(ActiveCount("C:\\SRC\\sans.ttf"), 0);
     EXPECT_TRUE(ActiveType1Fonts().empty());
+}
+
+// A TempFont or Fonts folder that is a link to a host folder would take copies over the host's own
+// files: no copy goes there, and the install fails as for a missing file.
+TEST_F(Engine, NoCopyGoesIntoAFolderThatLeadsOutOfTheImage) {
+    TempDir host;
+    const std::string own = host.Path() + "/DejaVuSans.ttf";
+    ASSERT_TRUE(platform::host::WriteFileAtomic(own, "the user's own file"));
+    PutTrueType("D:\\FONTS\\DejaVuSans.ttf");
+    std::filesystem::remove_all(image.Host(FontsDir()));
+    ASSERT_EQ(::symlink(host.Path().c_str(), image.Host(FontsDir()).c_str()), 0);
+    image.WriteFile(app->ProgramFolder() + "typestow.ini", ""); // the folder TempFont lies in
+    ASSERT_EQ(::symlink(host.Path().c_str(), image.Host(TempFontDir()).c_str()), 0);
+    app->m_bShowWarnings = 0; // every question answered Yes: replace whatever is there
+
+    auto temporary = TrueType("DejaVu Sans", "D:\\FONTS\\DejaVuSans.ttf");
+    EXPECT_EQ(InstallGroupFontTemporary(*temporary), 0);
+    auto permanent = TrueType("DejaVu Sans", "D:\\FONTS\\DejaVuSans.ttf");
+    EXPECT_EQ(InstallGroupFontPermanent(*permanent, 1), 0);
+    EXPECT_EQ(platform::host::ReadFile(own).value_or(""), "the user's own file");
 }
 
 } // namespace

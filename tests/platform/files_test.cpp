@@ -203,9 +203,11 @@ TEST(Files, StateFilesReachTheDiskBeforeTheyReplaceTheOldOnes) {
     if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace not installed";
     TestImage image;
     const std::string trace = image.Root() + "/syscalls.txt";
-    const std::string cmd = "strace -f -qq -e trace=fsync,fdatasync,rename,renameat,renameat2 -o '" + trace +
-                            "' '" + TYPESTOW_BINARY_DIR + "/typestow-system' --root '" + image.Root() +
-                            "' reg set 'SOFTWARE\\Test' Value Data >/dev/null 2>&1";
+    // A leak checker cannot run under a tracer: a sanitized build would fail at its exit.
+    const std::string cmd =
+        "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=fsync,fdatasync,rename,renameat,renameat2 -o '" +
+        trace + "' '" + TYPESTOW_BINARY_DIR + "/typestow-system' --root '" + image.Root() +
+        "' reg set 'SOFTWARE\\Test' Value Data >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "strace cannot trace here";
     std::vector<std::string> calls;
     std::ifstream in(trace);
