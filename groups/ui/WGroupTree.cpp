@@ -19,12 +19,14 @@
 #include <QClipboard>
 #include <QDrag>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -140,6 +142,10 @@ WGroupTree::WGroupTree(WPaneHost* host, QWidget* parent) : QTreeWidget(parent), 
     setObjectName(QStringLiteral("groupsPane"));
     setHeaderHidden(true);
     setColumnCount(1);
+    // The column is as wide as the pane, or as the widest label shown with a scroll bar beyond the
+    // pane's width, so that no name is cut short.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setRootIsDecorated(true);
     setFocusPolicy(Qt::StrongFocus);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -156,6 +162,15 @@ WGroupTree::WGroupTree(WPaneHost* host, QWidget* parent) : QTreeWidget(parent), 
 }
 
 WGroupTree::~WGroupTree() = default;
+
+int WGroupTree::sizeHintForColumn(int column) const {
+    return std::max(QTreeWidget::sizeHintForColumn(column), viewport()->width());
+}
+
+void WGroupTree::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    header()->resizeSections(QHeaderView::ResizeToContents);
+}
 
 void WGroupTree::InitPane() {
     if (m_images.size() > kImageOpenFolder) {

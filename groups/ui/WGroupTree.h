@@ -80,6 +80,8 @@ public:
 
     // The label editor closed with a text (the delegate's commit).
     void OnLabelCommitted(QTreeWidgetItem* item, const QString& text);
+    // The widest label shown, and never less than the pane is wide.
+    int sizeHintForColumn(int column) const override;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -89,6 +91,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void UpdateStatusLine(QTreeWidgetItem* item);

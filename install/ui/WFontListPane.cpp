@@ -14,10 +14,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <algorithm>
+#include <array>
 
 namespace {
 // Row texts are built in a 260-character buffer.
@@ -39,17 +41,22 @@ int FontRowModel::rowCount(const QModelIndex& parent) const {
 QVariant FontRowModel::data(const QModelIndex& index, int role) const {
     const FontItem* font = FontAt(index.row());
     if (!font || index.column() != 0) return QVariant();
-    if (role == Qt::DisplayRole) {
-        const bool fileNames = m_kind == ListPaneKind::Source && HasApp() && TheApp().m_bViewFileNames;
-        std::string text = PaneRowText(*font, fileNames);
-        if (text.size() > kRowTextLimit) text.resize(kRowTextLimit);
-        return FromAnsi(text);
-    }
+    if (role == Qt::DisplayRole) return FromAnsi(RowText(index.row()));
+    if (role == Qt::SizeHintRole && m_rowSize.isValid()) return m_rowSize;
     if (role == Qt::DecorationRole) {
         const int image = PaneRowImage(*font);
         if (image < m_icons.size()) return m_icons[image];
     }
     return QVariant();
+}
+
+std::string FontRowModel::RowText(int row) const {
+    const FontItem* font = FontAt(row);
+    if (!font) return {};
+    const bool fileNames = m_kind == ListPaneKind::Source && HasApp() && TheApp().m_bViewFileNames;
+    std::string text = PaneRowText(*font, fileNames);
+    if (text.size() > kRowTextLimit) text.resize(kRowTextLimit);
+    return text;
 }
 
 FontItem* FontRowModel::FontAt(int row) const {
@@ -127,11 +134,52 @@ void WFontListPane::InitPane() {
 
 void WFontListPane::RefillPane() {
     m_pModel->SetRows(PaneRowsOf(List(), TheApp().m_nViewType));
+    FitColumns();
     clearSelection();
 }
 
 void WFontListPane::EmptyPane() {
     m_pModel->SetRows({});
+    m_pModel->SetRowSize(QSize());
+}
+
+QSize WFontListPane::MeasureRow(int row) {
+    const QSize uniform = m_pModel->RowSize();
+    m_pModel->SetRowSize(QSize());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QSize size = itemDelegate()->sizeHint(option, m_pModel->index(row));
+    m_pModel->SetRowSize(uniform);
+    return size;
+}
+
+void WFontListPane::FitColumns() {
+    const int count = m_pModel->rowCount();
+    if (count == 0) {
+        m_pModel->SetRowSize(QSize());
+        return;
+    }
+    // Summing the advances of the bytes is cheap; only the rows that may be the widest are measured
+    // as drawn, so that a pane of many thousand rows refills at once.
+    const QFontMetricsF metrics(font());
+    std::array<float, 256> advance{};
+    for (int byte = 1; byte < 256; ++byte)
+        advance[static_cast<size_t>(byte)] =
+            static_cast<float>(metrics.horizontalAdvance(FromAnsi(std::string(1, static_cast<char>(byte)))));
+    std::vector<std::string> texts(static_cast<size_t>(count));
+    for (int row = 0; row < count; ++row) texts[static_cast<size_t>(row)] = m_pModel->RowText(row);
+    int widestRow = 0;
+    qreal widest = -1;
+    const float slack = 4 + static_cast<float>(metrics.averageCharWidth());
+    for (size_t i : WidestRowCandidates(texts, advance, slack)) {
+        const qreal width = metrics.horizontalAdvance(FromAnsi(texts[i]));
+        if (width > widest) {
+            widest = width;
+            widestRow = static_cast<int>(i);
+        }
+    }
+    m_pModel->SetRowSize(MeasureRow(widestRow));
+    scheduleDelayedItemsLayout();
 }
 
 std::vector<int> WFontListPane::SelectedRows() const {
@@ -173,7 +221,12 @@ std::vector<FontItem*> WFontListPane::SelectedFonts() {
 }
 
 void WFontListPane::AddRow(FontItem* font) {
-    if (font && PassesViewFilter(*font, TheApp().m_nViewType)) m_pModel->AppendRow(font);
+    if (!font || !PassesViewFilter(*font, TheApp().m_nViewType)) return;
+    m_pModel->AppendRow(font);
+    const QSize size = MeasureRow(m_pModel->rowCount() - 1);
+    const QSize uniform = m_pModel->RowSize();
+    m_pModel->SetRowSize(uniform.isValid() ? uniform.expandedTo(size) : size);
+    scheduleDelayedItemsLayout();
 }
 
 bool WFontListPane::RemoveRow(FontItem* font) {
@@ -186,6 +239,7 @@ void WFontListPane::SortRows() {
     std::vector<FontItem*> rows = m_pModel->Rows();
     SortPaneRows(rows);
     m_pModel->SetRows(std::move(rows));
+    FitColumns();
     SelectFontRows(selected);
     if (current)
         selectionModel()->setCurrentIndex(m_pModel->index(m_pModel->RowOf(current)),
@@ -359,6 +413,11 @@ void WFontListPane::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void WFontListPane::changeEvent(QEvent* event) {
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_pModel->rowCount()) FitColumns();
 }
 
 void WFontListPane::focusInEvent(QFocusEvent* event) {

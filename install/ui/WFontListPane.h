@@ -29,6 +29,12 @@ public:
     void AppendRow(FontItem* font);
     bool RemoveRowOf(const FontItem* font);
     void SetIcons(QList<QIcon> icons) { m_icons = std::move(icons); }
+    // The row's text as the pane draws it.
+    std::string RowText(int row) const;
+    // Every row takes this size, so that each column is as wide as the widest row; an invalid size
+    // lets the view measure each row itself.
+    QSize RowSize() const { return m_rowSize; }
+    void SetRowSize(QSize size) { m_rowSize = size; }
 
 private:
     ListPaneKind m_kind;
@@ -37,6 +43,7 @@ private:
     mutable std::unordered_map<const FontItem*, int> m_rowOf;
     mutable bool m_rowOfValid = false;
     QList<QIcon> m_icons;
+    QSize m_rowSize;
 };
 
 class WFontListPane : public QListView, public WPane, public PanePort {
@@ -54,6 +61,8 @@ public:
     void SelectFontRows(const std::vector<FontItem*>& fonts);
     // The main window goes away before its children: the pane stops reporting to it.
     void DetachHost() { m_pHost = nullptr; }
+    // Every row takes the size of the widest row, text and icon, so that no name is cut short.
+    void FitColumns();
 
     // WPane
     QWidget* PaneWidget() override { return this; }
@@ -86,6 +95,7 @@ protected:
     // A press on a row moved far enough: the main window's drag of the selected rows begins.
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -94,6 +104,8 @@ private:
     void SelectAll();
     void NewGroup();
     int RowAt(const QPoint& pos) const;
+    // The size a row needs on its own.
+    QSize MeasureRow(int row);
 
     ListPaneKind m_kind;
     WPaneHost* m_pHost;

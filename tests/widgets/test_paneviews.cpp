@@ -1,0 +1,107 @@
+// What the panes show beyond their rows' order: every name drawn in full, whatever its length.
+#include "app/ui/QtUiPort.h"
+#include "groups/FontGroup.h"
+#include "resources/resource.h"
+#include "tests/widgets/WindowFixture.h"
+
+#include <QApplication>
+#include <QStyledItemDelegate>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+using PaneViews = WindowFixture;
+
+// The option a view's delegate paints a row with.
+struct OptionProbe : QStyledItemDelegate {
+    using QStyledItemDelegate::initStyleOption;
+};
+
+// Whether the text of the row at `index` fits the text room of its rectangle, as the style decides
+// before it elides.
+void ExpectDrawnInFull(QAbstractItemView* view, const QModelIndex& index, const QRect& rect) {
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.font = view->font();
+    option.decorationSize = view->iconSize();
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    option.rect = rect;
+    OptionProbe().initStyleOption(&option, index);
+    QStyle* style = view->style();
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int needed = QFontMetrics(option.font).horizontalAdvance(option.text);
+    EXPECT_LE(needed, textRect.width() - 2 * margin) << ToAnsi(option.text);
+}
+
+// Names of 5 to 60 characters whose lengths come in no order.
+std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (int i = 0; i < 24; ++i) {
+        const size_t length = 5 + static_cast<size_t>((i * 37) % 56);
+        std::string name = "Font " + std::to_string(i) + " ";
+        while (name.size() < length) name += "Wide Mmm ";
+        name.resize(length);
+        names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(PaneViews, EveryRowOfEveryPaneIsDrawnInFull) {
+    auto group =
+        std::make_unique<FontGroup>("C:\\KELVRA\\TYPESTOW\\", "A group with a long name of many words");
+    for (FontList* list :
+         {app.m_sourceList.get(), app.m_permList.get(), app.m_tempList.get(), group->m_pFonts.get()}) {
+        // A damaged font without a name sorts first and so comes before all the long names.
+        AddFont(*list, "", FT_TRUETYPE, "C:\\SRC\\DAMAGED.TTF");
+        for (const std::string& name : Names())
+            AddFont(*list, name, FT_TRUETYPE, "C:\\SRC\\" + name + ".TTF");
+        AddFont(*list, "Type One", FT_TYPE1, "C:\\SRC\\T1.PFM", "bolditalic");
+    }
+    app.m_groupList->AddTail(std::move(group));
+    Open();
+    for (WFontListPane* pane :
+         {static_cast<WFontListPane*>(dlg->SourcePane()), static_cast<WFontListPane*>(dlg->PermPane()),
+          static_cast<WFontListPane*>(dlg->TempPane())}) {
+        ASSERT_EQ(pane->Rows()->rowCount(), 26);
+        EXPECT_EQ(RowTexts(pane).front(), "");
+        pane->doItemsLayout();
+        for (int row = 0; row < pane->Rows()->rowCount(); ++row) {
+            const QModelIndex index = pane->Rows()->index(row);
+            ExpectDrawnInFull(pane, index, pane->visualRect(index));
+        }
+    }
+    WGroupTree* tree = dlg->GroupTree();
+    tree->expandAll();
+    QApplication::processEvents();
+    int nodes = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it, ++nodes)
+        ExpectDrawnInFull(tree, tree->indexFromItem(*it), tree->visualItemRect(*it));
+    EXPECT_EQ(nodes, 27);
+
+    // The refill after Display Filenames measures the new texts.
+    const std::string longFile = "C:\\SRC\\" + std::string(70, 'W') + ".TTF";
+    AddFont(*app.m_sourceList, "Short", FT_TRUETYPE, longFile);
+    dlg->SourcePane()->OnPaneCommand(ID_VIEW_FILENAMES);
+    dlg->SourcePane()->doItemsLayout();
+    const int row =
+        dlg->SourcePane()->Rows()->RowOf(app.m_sourceList->GetAt(app.m_sourceList->GetCount() - 1));
+    ASSERT_GE(row, 0);
+    const QModelIndex index = dlg->SourcePane()->Rows()->index(row);
+    ExpectDrawnInFull(dlg->SourcePane(), index, dlg->SourcePane()->visualRect(index));
+}
+
+TEST_F(PaneViews, ARowAddedByABatchWidensTheColumns) {
+    AddFont(*app.m_permList, "Short", FT_TRUETYPE, "C:\\F\\S.TTF");
+    Open();
+    const int before = dlg->PermPane()->Rows()->RowSize().width();
+    FontItem* added = AddFont(*app.m_permList, std::string(60, 'W'), FT_TRUETYPE, "C:\\F\\W.TTF");
+    dlg->PermPane()->AddRow(added);
+    dlg->PermPane()->doItemsLayout();
+    EXPECT_GT(dlg->PermPane()->Rows()->RowSize().width(), before);
+    const QModelIndex index = dlg->PermPane()->Rows()->index(dlg->PermPane()->Rows()->RowOf(added));
+    ExpectDrawnInFull(dlg->PermPane(), index, dlg->PermPane()->visualRect(index));
+}
+
+} // namespace
