@@ -59,6 +59,8 @@ public:
     int m_nViewType = 1;
     int m_bViewFileNames = 0;
     int m_bShowWarnings = 1;
+    // What Find looks for in the four panes; empty while the panes show every row. Not stored.
+    std::string m_strFindText;
 
 private:
     platform::UiPort& m_ui;

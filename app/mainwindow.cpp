@@ -97,6 +97,8 @@ MenuRoute RouteMenuCommand(unsigned id) {
         return {A::UsingHelp, 0, 0};
     case ID_APP_ABOUT:
         return {A::About, 0, 0};
+    case ID_EDIT_FIND:
+        return {A::Find, 0, 0};
     default:
         return {};
     }

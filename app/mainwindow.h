@@ -44,6 +44,7 @@ enum class MenuAction {
     HelpTopics,
     UsingHelp,
     About,
+    Find, // opens the find window
 };
 struct MenuRoute {
     MenuAction action = MenuAction::None;

@@ -7,6 +7,7 @@
 #include "groups/GroupFile.h"
 #include "groups/GroupIcon.h"
 #include "install/engine.h"
+#include "install/findrows.h"
 #include "install/listpanes.h"
 #include "platform/files.h"
 #include "platform/lock.h"
@@ -154,9 +155,18 @@ const std::vector<unsigned>& GroupPaneItemsGrayedOnFocusLoss() {
     return items;
 }
 
+bool IsGroupFound(const FontGroup& group, const FindText& find) {
+    if (find.IsIn(group.m_strName)) return true;
+    for (const FontItem* font : *group.m_pFonts)
+        if (IsFound(*font, find, false)) return true;
+    return false;
+}
+
 void GroupPane::RefillGroupTree() {
     m_tree.RemoveAllNodes();
-    for (FontGroup* group : *TheApp().m_groupList) InsertGroupNode(group);
+    const FindText find(TheApp().m_strFindText);
+    for (FontGroup* group : *TheApp().m_groupList)
+        if (IsGroupFound(*group, find)) InsertGroupNode(group);
 }
 
 GroupTreeNode* GroupPane::InsertGroupNode(FontGroup* group) {
@@ -171,8 +181,12 @@ GroupTreeNode* GroupPane::InsertGroupNode(FontGroup* group) {
         return nullptr;
     }
     const int viewType = TheApp().m_nViewType;
+    // A group found by its name shows all its fonts; otherwise only the fonts found.
+    const FindText find(TheApp().m_strFindText);
+    const bool everyFont = find.IsIn(group->m_strName);
     for (FontItem* font : *group->m_pFonts)
-        if (PassesViewFilter(*font, viewType)) InsertFontNode(font, node);
+        if (PassesViewFilter(*font, viewType) && (everyFont || IsFound(*font, find, false)))
+            InsertFontNode(font, node);
     return node;
 }
 

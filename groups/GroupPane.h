@@ -6,6 +6,8 @@
 #include "groups/GroupTreePort.h"
 #include "install/DragState.h"
 
+class FindText;
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +47,9 @@ int DropUnusableFonts(FontList& fonts, platform::WindowHandle owner);
 int ReportFontsAlreadyInGroup(const FontGroup& group, const std::vector<FontItem*>& fonts,
                               platform::WindowHandle owner);
 int ReportFontsAlreadyInGroup(const FontGroup& group, const FontList& fonts, platform::WindowHandle owner);
+
+// Find keeps a group whose name or one of whose fonts holds the find text.
+bool IsGroupFound(const FontGroup& group, const FindText& find);
 
 // Whether a menu item is enabled while the Groups pane has the focus.
 bool GroupPaneItemEnabled(unsigned id, bool fontSelected, bool clipboardEmpty);

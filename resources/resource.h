@@ -132,6 +132,9 @@ enum CommandId : unsigned {
     ID_EDIT_PASTE = 57637,
     ID_HELP_FINDER = 57666,
     ID_HELP_USING = 57667,
+    // Commands beyond the original menus.
+    ID_EDIT_FIND = 33300,
+    ID_VIEW_PREVIEWS = 33301,
     // The dialog framework's own commands.
     ID_SYS_HELP = 53460,
     ID_WHATS_THIS = 53461,

@@ -135,6 +135,10 @@ const std::map<unsigned, const char*>& Table() {
                                  "ready, or that the folder of the PDF file exists and can be written to."},
         {IDS_PRINT_SAVE_PDF_BUTTON, "Save as &PDF..."},
         {IDS_PRINT_SAVE_PDF_CAPTION, "Save as PDF"},
+        // Finding fonts across the panes, previews, the Waterfall page.
+        {IDS_FIND_CAPTION, "Find"},
+        {IDS_FIND_LABEL, "Fi&nd fonts named:"},
+        {IDS_FIND_COUNTS, "Source: %s   Permanent: %s   Temporary: %s   Groups: %s"},
     };
     return table;
 }

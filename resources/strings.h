@@ -128,6 +128,10 @@ enum StringId : unsigned {
     IDS_PRINT_CANNOT_START = 62509,
     IDS_PRINT_SAVE_PDF_BUTTON = 62510,
     IDS_PRINT_SAVE_PDF_CAPTION = 62511,
+    // Finding fonts across the panes, previews, the Waterfall page.
+    IDS_FIND_CAPTION = 63300,
+    IDS_FIND_LABEL = 63301,
+    IDS_FIND_COUNTS = 63302,
 };
 
 // The text of a string; "" for a number the table does not hold.

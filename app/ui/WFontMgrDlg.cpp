@@ -4,6 +4,7 @@
 #include "app/ui/LaterSteps.h"
 #include "app/ui/QtUiPort.h"
 #include "app/ui/ScreenProbe.h"
+#include "app/ui/WFindDlg.h"
 #include "dialogs/WHelp.h"
 #include "groups/ui/WGroupTree.h"
 #include "install/panecommands.h"
@@ -24,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShortcut>
 
 namespace {
 
@@ -178,6 +180,9 @@ void WFontMgrDlg::OnInitDialog() {
 
     m_pSource->setFocus(Qt::OtherFocusReason);
     UpdateViewMenuChecks();
+
+    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(find, &QShortcut::activated, this, &WFontMgrDlg::OpenFind);
 
     if (MenuBar())
         for (QMenu* menu : MenuBar()->findChildren<QMenu*>())
@@ -365,6 +370,32 @@ void WFontMgrDlg::SetViewFilter(int viewType) {
     m_pTemp->RefillPane();
 }
 
+void WFontMgrDlg::OpenFind() {
+    if (!m_pFind) m_pFind = new WFindDlg(this);
+    m_pFind->Open();
+}
+
+void WFontMgrDlg::SetFindText(const std::string& text) {
+    WFontMgrApp& app = TheApp();
+    if (app.m_strFindText == text) return;
+    app.m_strFindText = text;
+    m_pSource->RefillPane();
+    m_pGroups->RefillPane();
+    m_pPerm->RefillPane();
+    m_pTemp->RefillPane();
+    if (!text.empty()) m_pGroups->expandAll();
+}
+
+FindCounts WFontMgrDlg::CountShownRows() const {
+    FindCounts counts;
+    counts.source = m_pSource->Rows()->rowCount();
+    counts.permanent = m_pPerm->Rows()->rowCount();
+    counts.temporary = m_pTemp->Rows()->rowCount();
+    for (int i = 0; i < m_pGroups->topLevelItemCount(); ++i)
+        counts.groups += m_pGroups->topLevelItem(i)->childCount();
+    return counts;
+}
+
 void WFontMgrDlg::NewGroupWithFonts(std::unique_ptr<FontList> fonts) {
     m_pGroups->setFocus(Qt::OtherFocusReason);
     m_pGroups->NewGroupWithFonts(std::move(fonts));
@@ -420,6 +451,9 @@ bool WFontMgrDlg::OnCommand(unsigned id) {
         return true;
     case MenuAction::About:
         ShowAboutBox(this);
+        return true;
+    case MenuAction::Find:
+        OpenFind();
         return true;
     case MenuAction::None:
         break;

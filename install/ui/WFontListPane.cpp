@@ -5,6 +5,7 @@
 #include "app/ui/LaterSteps.h"
 #include "app/ui/QtUiPort.h"
 #include "install/DragState.h"
+#include "install/findrows.h"
 #include "install/panecommands.h"
 #include "resources/pictures.h"
 #include "resources/resource.h"
@@ -132,8 +133,14 @@ void WFontListPane::InitPane() {
     RefillPane();
 }
 
+bool WFontListPane::ShowsFileNames() const {
+    return m_kind == ListPaneKind::Source && TheApp().m_bViewFileNames;
+}
+
 void WFontListPane::RefillPane() {
-    m_pModel->SetRows(PaneRowsOf(List(), TheApp().m_nViewType));
+    const WFontMgrApp& app = TheApp();
+    m_pModel->SetRows(
+        KeepFoundRows(PaneRowsOf(List(), app.m_nViewType), FindText(app.m_strFindText), ShowsFileNames()));
     FitColumns();
     clearSelection();
 }
@@ -221,7 +228,10 @@ std::vector<FontItem*> WFontListPane::SelectedFonts() {
 }
 
 void WFontListPane::AddRow(FontItem* font) {
-    if (!font || !PassesViewFilter(*font, TheApp().m_nViewType)) return;
+    const WFontMgrApp& app = TheApp();
+    if (!font || !PassesViewFilter(*font, app.m_nViewType) ||
+        !IsFound(*font, FindText(app.m_strFindText), ShowsFileNames()))
+        return;
     m_pModel->AppendRow(font);
     const QSize size = MeasureRow(m_pModel->rowCount() - 1);
     const QSize uniform = m_pModel->RowSize();

@@ -104,6 +104,8 @@ private:
     void SelectAll();
     void NewGroup();
     int RowAt(const QPoint& pos) const;
+    // The Source pane with Display Filenames.
+    bool ShowsFileNames() const;
     // The size a row needs on its own.
     QSize MeasureRow(int row);
 

@@ -1,11 +1,16 @@
-// What the panes show beyond their rows' order: every name drawn in full, whatever its length.
+// What the panes show beyond their rows' order: every name drawn in full, whatever its length, and
+// Find, which keeps in all four panes only the rows that hold a text.
 #include "app/ui/QtUiPort.h"
+#include "app/ui/WFindDlg.h"
 #include "groups/FontGroup.h"
 #include "resources/resource.h"
 #include "tests/widgets/WindowFixture.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <QTest>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -102,6 +107,91 @@ TEST_F(PaneViews, ARowAddedByABatchWidensTheColumns) {
     EXPECT_GT(dlg->PermPane()->Rows()->RowSize().width(), before);
     const QModelIndex index = dlg->PermPane()->Rows()->index(dlg->PermPane()->Rows()->RowOf(added));
     ExpectDrawnInFull(dlg->PermPane(), index, dlg->PermPane()->visualRect(index));
+}
+
+std::vector<std::string> GroupLabels(WGroupTree* tree) {
+    std::vector<std::string> labels;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        labels.push_back(((*it)->parent() ? "  " : "") + ToAnsi((*it)->text(0)));
+    return labels;
+}
+
+TEST_F(PaneViews, FindKeepsTheRowsThatHoldTheTextInEveryPaneUntilEscClearsIt) {
+    AddFont(*app.m_sourceList, "Inter Regular", FT_TRUETYPE, "C:\\SRC\\INTER.TTF");
+    AddFont(*app.m_sourceList, "Arial", FT_TRUETYPE, "C:\\SRC\\ARIAL.TTF");
+    AddFont(*app.m_permList, "Arial", FT_TRUETYPE, "C:\\WINDOWS\\FONTS\\ARIAL.TTF");
+    AddFont(*app.m_permList, "INTERSTATE", FT_TRUETYPE, "C:\\WINDOWS\\FONTS\\INTERST.TTF");
+    AddFont(*app.m_permList, "Winter", FT_TYPE1, "C:\\PSFONTS\\WINTER.PFM", "bold");
+    AddFont(*app.m_tempList, "Courier", FT_TRUETYPE, "C:\\T\\COUR.TTF");
+    auto headings = std::make_unique<FontGroup>("C:\\KELVRA\\TYPESTOW\\", "Headings");
+    AddFont(*headings->m_pFonts, "Inter Regular", FT_TRUETYPE, "C:\\SRC\\INTER.TTF");
+    AddFont(*headings->m_pFonts, "Arial", FT_TRUETYPE, "C:\\SRC\\ARIAL.TTF");
+    auto interGroup = std::make_unique<FontGroup>("C:\\KELVRA\\TYPESTOW\\", "Interface");
+    AddFont(*interGroup->m_pFonts, "Courier", FT_TRUETYPE, "C:\\T\\COUR.TTF");
+    auto body = std::make_unique<FontGroup>("C:\\KELVRA\\TYPESTOW\\", "Body");
+    AddFont(*body->m_pFonts, "Arial", FT_TRUETYPE, "C:\\SRC\\ARIAL.TTF");
+    app.m_groupList->AddTail(std::move(headings));
+    app.m_groupList->AddTail(std::move(interGroup));
+    app.m_groupList->AddTail(std::move(body));
+    Open();
+
+    // Ctrl+F opens the window with the focus in its text.
+    QTest::keyClick(dlg->SourcePane(), Qt::Key_F, Qt::ControlModifier);
+    WFindDlg* find = dlg->FindWindow();
+    ASSERT_NE(find, nullptr);
+    EXPECT_TRUE(find->isVisible());
+    QTest::keyClicks(find->TextBox(), QStringLiteral("iNTer"));
+    EXPECT_EQ(RowTexts(dlg->SourcePane()), (std::vector<std::string>{"Inter Regular"}));
+    EXPECT_EQ(RowTexts(dlg->PermPane()), (std::vector<std::string>{"INTERSTATE", "Winter,bold"}));
+    EXPECT_TRUE(RowTexts(dlg->TempPane()).empty());
+    // A group found by its name keeps all its fonts, another only the fonts found; the groups open.
+    EXPECT_EQ(GroupLabels(dlg->GroupTree()),
+              (std::vector<std::string>{"Headings", "  Inter Regular", "Interface", "  Courier"}));
+    EXPECT_TRUE(dlg->GroupTree()->topLevelItem(0)->isExpanded());
+    EXPECT_EQ(ToAnsi(find->Counts()->text()), "Source: 1   Permanent: 2   Temporary: 0   Groups: 2");
+
+    // Commands act on the rows shown.
+    dlg->activateWindow();
+    QApplication::setActiveWindow(dlg.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+    Focus(dlg->PermPane());
+    EXPECT_EQ(app.m_hFocusPane, dlg->PermPane());
+    dlg->OnCommand(ID_EDIT_SELECT_ALL);
+    EXPECT_EQ(dlg->PermPane()->SelectedFonts().size(), 2u);
+    dlg->OnCommand(ID_EDIT_COPY);
+    EXPECT_EQ(app.m_clipboard->GetCount(), 2u);
+
+    // Esc clears the text and every row is back; a second Esc closes the window.
+    QTest::keyClick(find->TextBox(), Qt::Key_Escape);
+    EXPECT_TRUE(find->TextBox()->text().isEmpty());
+    EXPECT_EQ(RowTexts(dlg->PermPane()).size(), 3u);
+    EXPECT_EQ(dlg->GroupTree()->topLevelItemCount(), 3);
+    EXPECT_TRUE(find->isVisible());
+    QTest::keyClick(find->TextBox(), Qt::Key_Escape);
+    EXPECT_FALSE(find->isVisible());
+
+    // Edit > Find... opens it again; with Display Filenames the Source pane is searched by file name.
+    dlg->OnCommand(ID_EDIT_FIND);
+    EXPECT_TRUE(find->isVisible());
+    dlg->SourcePane()->OnPaneCommand(ID_VIEW_FILENAMES);
+    QTest::keyClicks(find->TextBox(), QStringLiteral("arial.t"));
+    EXPECT_EQ(RowTexts(dlg->SourcePane()), (std::vector<std::string>{"ARIAL.TTF"}));
+    EXPECT_TRUE(RowTexts(dlg->PermPane()).empty());
+    // Closing the window shows every row again.
+    find->close();
+    EXPECT_EQ(RowTexts(dlg->SourcePane()).size(), 2u);
+    EXPECT_TRUE(app.m_strFindText.empty());
+}
+
+TEST_F(PaneViews, FontsAddedWhileFindingShowOnlyWhenFound) {
+    Open();
+    dlg->OpenFind();
+    QTest::keyClicks(dlg->FindWindow()->TextBox(), QStringLiteral("sans"));
+    FontItem* serif = AddFont(*app.m_permList, "Serif", FT_TRUETYPE, "C:\\F\\SERIF.TTF");
+    FontItem* sans = AddFont(*app.m_permList, "Sans", FT_TRUETYPE, "C:\\F\\SANS.TTF");
+    dlg->PermPane()->AddRow(serif);
+    dlg->PermPane()->AddRow(sans);
+    EXPECT_EQ(RowTexts(dlg->PermPane()), (std::vector<std::string>{"Sans"}));
 }
 
 } // namespace
