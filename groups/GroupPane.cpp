@@ -162,6 +162,26 @@ bool IsGroupFound(const FontGroup& group, const FindText& find) {
     return false;
 }
 
+std::vector<FontItem*> ShownGroupFonts(const FontGroup& group, const FindText& find, int viewType) {
+    // A group found by its name shows all its fonts; otherwise only the fonts found.
+    const bool everyFont = find.IsIn(group.m_strName);
+    std::vector<FontItem*> shown;
+    for (FontItem* font : *group.m_pFonts)
+        if (PassesViewFilter(*font, viewType) && (everyFont || IsFound(*font, find, false)))
+            shown.push_back(font);
+    return shown;
+}
+
+std::vector<const void*> ShownGroupNodes(const GroupList& groups, const FindText& find, int viewType) {
+    std::vector<const void*> nodes;
+    for (const FontGroup* group : groups) {
+        if (!IsGroupFound(*group, find)) continue;
+        nodes.push_back(group);
+        for (const FontItem* font : ShownGroupFonts(*group, find, viewType)) nodes.push_back(font);
+    }
+    return nodes;
+}
+
 void GroupPane::RefillGroupTree() {
     m_tree.RemoveAllNodes();
     const FindText find(TheApp().m_strFindText);
@@ -180,13 +200,8 @@ GroupTreeNode* GroupPane::InsertGroupNode(FontGroup* group) {
         Box(m_tree.OwnerWindow(), IDS_INSERT_ITEM_FAILED, IDS_CAPTION_ERROR, platform::kMbOk);
         return nullptr;
     }
-    const int viewType = TheApp().m_nViewType;
-    // A group found by its name shows all its fonts; otherwise only the fonts found.
-    const FindText find(TheApp().m_strFindText);
-    const bool everyFont = find.IsIn(group->m_strName);
-    for (FontItem* font : *group->m_pFonts)
-        if (PassesViewFilter(*font, viewType) && (everyFont || IsFound(*font, find, false)))
-            InsertFontNode(font, node);
+    for (FontItem* font : ShownGroupFonts(*group, FindText(TheApp().m_strFindText), TheApp().m_nViewType))
+        InsertFontNode(font, node);
     return node;
 }
 

@@ -379,11 +379,10 @@ void WFontMgrDlg::SetFindText(const std::string& text) {
     WFontMgrApp& app = TheApp();
     if (app.m_strFindText == text) return;
     app.m_strFindText = text;
-    m_pSource->RefillPane();
-    m_pGroups->RefillPane();
-    m_pPerm->RefillPane();
-    m_pTemp->RefillPane();
-    if (!text.empty()) m_pGroups->expandAll();
+    m_pSource->ApplyFind();
+    m_pGroups->ApplyFind();
+    m_pPerm->ApplyFind();
+    m_pTemp->ApplyFind();
 }
 
 FindCounts WFontMgrDlg::CountShownRows() const {

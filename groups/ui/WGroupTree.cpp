@@ -7,6 +7,7 @@
 #include "groups/GroupFile.h"
 #include "groups/GroupIcon.h"
 #include "groups/GroupShellDrop.h"
+#include "install/findrows.h"
 #include "platform/collate.h"
 #include "platform/paths.h"
 #include "resources/pictures.h"
@@ -36,6 +37,9 @@
 namespace {
 
 enum NodeData { kGroupRole = Qt::UserRole + 1, kFontRole, kImageRole, kLabelRole };
+
+// Find opens the groups it keeps while they show no more fonts than this together.
+constexpr size_t kOpenGroupsUpTo = 200;
 
 // Pixels from the top or bottom edge of the tree within which a drag scrolls it.
 constexpr int kScrollMargin = 10;
@@ -246,7 +250,20 @@ GroupTreeNode* WGroupTree::InsertNode(GroupTreeNode* parent, const GroupTreeNode
     return NodeOf(item);
 }
 
+void WGroupTree::ApplyFind() {
+    const WFontMgrApp& app = TheApp();
+    const FindText find(app.m_strFindText);
+    std::vector<const void*> shown = ShownGroupNodes(*app.m_groupList, find, app.m_nViewType);
+    // Most keystrokes of a name leave the tree as it is.
+    if (shown == m_shownNodes) return;
+    RefillGroupTree();
+    const size_t fonts = shown.size() - static_cast<size_t>(topLevelItemCount());
+    if (!find.IsEmpty() && fonts <= kOpenGroupsUpTo) expandAll();
+}
+
 void WGroupTree::RefillGroupTree() {
+    const WFontMgrApp& app = TheApp();
+    m_shownNodes = ShownGroupNodes(*app.m_groupList, FindText(app.m_strFindText), app.m_nViewType);
     std::vector<QTreeWidgetItem*> groups;
     m_pFilling = &groups;
     m_pane.RefillGroupTree();

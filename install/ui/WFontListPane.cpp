@@ -26,6 +26,13 @@ namespace {
 // Row texts are built in a 260-character buffer.
 constexpr size_t kRowTextLimit = 259;
 
+// Row texts beyond the buffer's size are cut.
+std::string DrawnRowText(const FontItem& font, bool fileNames) {
+    std::string text = PaneRowText(font, fileNames);
+    if (text.size() > kRowTextLimit) text.resize(kRowTextLimit);
+    return text;
+}
+
 // Focus that moves to a menu is not a change of pane.
 bool IsMenuFocusReason(Qt::FocusReason reason) {
     return reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
@@ -54,10 +61,7 @@ QVariant FontRowModel::data(const QModelIndex& index, int role) const {
 std::string FontRowModel::RowText(int row) const {
     const FontItem* font = FontAt(row);
     if (!font) return {};
-    const bool fileNames = m_kind == ListPaneKind::Source && HasApp() && TheApp().m_bViewFileNames;
-    std::string text = PaneRowText(*font, fileNames);
-    if (text.size() > kRowTextLimit) text.resize(kRowTextLimit);
-    return text;
+    return DrawnRowText(*font, m_kind == ListPaneKind::Source && HasApp() && TheApp().m_bViewFileNames);
 }
 
 FontItem* FontRowModel::FontAt(int row) const {
@@ -137,32 +141,53 @@ bool WFontListPane::ShowsFileNames() const {
     return m_kind == ListPaneKind::Source && TheApp().m_bViewFileNames;
 }
 
+std::vector<FontItem*> WFontListPane::FoundRows() const {
+    return KeepFoundRows(m_allRows, FindText(TheApp().m_strFindText), ShowsFileNames());
+}
+
 void WFontListPane::RefillPane() {
-    const WFontMgrApp& app = TheApp();
-    m_pModel->SetRows(
-        KeepFoundRows(PaneRowsOf(List(), app.m_nViewType), FindText(app.m_strFindText), ShowsFileNames()));
+    m_allRows = PaneRowsOf(List(), TheApp().m_nViewType);
+    m_pModel->SetRows(FoundRows());
     FitColumns();
     clearSelection();
 }
 
+void WFontListPane::ApplyFind() {
+    std::vector<FontItem*> kept = FoundRows();
+    // Most keystrokes of a name keep the rows as they are.
+    if (kept == m_pModel->Rows()) return;
+    const std::vector<FontItem*> selected = SelectedFonts();
+    m_pModel->SetRows(std::move(kept));
+    SelectFontRows(selected);
+}
+
 void WFontListPane::EmptyPane() {
+    m_allRows.clear();
     m_pModel->SetRows({});
     m_pModel->SetRowSize(QSize());
 }
 
-QSize WFontListPane::MeasureRow(int row) {
-    const QSize uniform = m_pModel->RowSize();
-    m_pModel->SetRowSize(QSize());
+QSize WFontListPane::RowSizeFor(const QString& text) {
+    // What the delegate answers for a row of this text: every row has an icon of the same size.
     QStyleOptionViewItem option;
     initViewItemOption(&option);
-    const QSize size = itemDelegate()->sizeHint(option, m_pModel->index(row));
-    m_pModel->SetRowSize(uniform);
-    return size;
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    if (!m_images.isEmpty()) {
+        option.features |= QStyleOptionViewItem::HasDecoration;
+        option.icon = m_images.front();
+    }
+    return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
+}
+
+std::string WFontListPane::RowTextOf(const FontItem& font) const {
+    return DrawnRowText(font, ShowsFileNames());
 }
 
 void WFontListPane::FitColumns() {
-    const int count = m_pModel->rowCount();
-    if (count == 0) {
+    // Every row of the pane counts, also those that Find leaves out, so that the columns keep
+    // their width while a name is typed.
+    if (m_allRows.empty()) {
         m_pModel->SetRowSize(QSize());
         return;
     }
@@ -173,19 +198,21 @@ void WFontListPane::FitColumns() {
     for (int byte = 1; byte < 256; ++byte)
         advance[static_cast<size_t>(byte)] =
             static_cast<float>(metrics.horizontalAdvance(FromAnsi(std::string(1, static_cast<char>(byte)))));
-    std::vector<std::string> texts(static_cast<size_t>(count));
-    for (int row = 0; row < count; ++row) texts[static_cast<size_t>(row)] = m_pModel->RowText(row);
-    int widestRow = 0;
+    std::vector<std::string> texts;
+    texts.reserve(m_allRows.size());
+    for (const FontItem* font : m_allRows) texts.push_back(RowTextOf(*font));
+    QString widestText;
     qreal widest = -1;
     const float slack = 4 + static_cast<float>(metrics.averageCharWidth());
     for (size_t i : WidestRowCandidates(texts, advance, slack)) {
-        const qreal width = metrics.horizontalAdvance(FromAnsi(texts[i]));
+        const QString text = FromAnsi(texts[i]);
+        const qreal width = metrics.horizontalAdvance(text);
         if (width > widest) {
             widest = width;
-            widestRow = static_cast<int>(i);
+            widestText = text;
         }
     }
-    m_pModel->SetRowSize(MeasureRow(widestRow));
+    m_pModel->SetRowSize(RowSizeFor(widestText));
     scheduleDelayedItemsLayout();
 }
 
@@ -229,26 +256,26 @@ std::vector<FontItem*> WFontListPane::SelectedFonts() {
 
 void WFontListPane::AddRow(FontItem* font) {
     const WFontMgrApp& app = TheApp();
-    if (!font || !PassesViewFilter(*font, app.m_nViewType) ||
-        !IsFound(*font, FindText(app.m_strFindText), ShowsFileNames()))
-        return;
-    m_pModel->AppendRow(font);
-    const QSize size = MeasureRow(m_pModel->rowCount() - 1);
+    if (!font || !PassesViewFilter(*font, app.m_nViewType)) return;
+    m_allRows.push_back(font);
+    const QSize size = RowSizeFor(FromAnsi(RowTextOf(*font)));
     const QSize uniform = m_pModel->RowSize();
     m_pModel->SetRowSize(uniform.isValid() ? uniform.expandedTo(size) : size);
+    if (IsFound(*font, FindText(app.m_strFindText), ShowsFileNames())) m_pModel->AppendRow(font);
     scheduleDelayedItemsLayout();
 }
 
 bool WFontListPane::RemoveRow(FontItem* font) {
+    const auto held = std::find(m_allRows.begin(), m_allRows.end(), font);
+    if (held != m_allRows.end()) m_allRows.erase(held);
     return m_pModel->RemoveRowOf(font);
 }
 
 void WFontListPane::SortRows() {
     const std::vector<FontItem*> selected = SelectedFonts();
     FontItem* current = m_pModel->FontAt(currentIndex().row());
-    std::vector<FontItem*> rows = m_pModel->Rows();
-    SortPaneRows(rows);
-    m_pModel->SetRows(std::move(rows));
+    SortPaneRows(m_allRows);
+    m_pModel->SetRows(FoundRows());
     FitColumns();
     SelectFontRows(selected);
     if (current)

@@ -63,6 +63,8 @@ public:
     void DetachHost() { m_pHost = nullptr; }
     // Every row takes the size of the widest row, text and icon, so that no name is cut short.
     void FitColumns();
+    // The find text changed: the pane keeps the rows that hold it, and their selection.
+    void ApplyFind();
 
     // WPane
     QWidget* PaneWidget() override { return this; }
@@ -106,12 +108,17 @@ private:
     int RowAt(const QPoint& pos) const;
     // The Source pane with Display Filenames.
     bool ShowsFileNames() const;
-    // The size a row needs on its own.
-    QSize MeasureRow(int row);
+    // The size a row of this text needs on its own.
+    QSize RowSizeFor(const QString& text);
+    std::string RowTextOf(const FontItem& font) const;
+    // The rows of m_allRows that the find text keeps.
+    std::vector<FontItem*> FoundRows() const;
 
     ListPaneKind m_kind;
     WPaneHost* m_pHost;
     FontRowModel* m_pModel;
+    // The pane's rows before Find: its list's fonts that pass the View filter, sorted.
+    std::vector<FontItem*> m_allRows;
     QList<QIcon> m_images;
     int m_nRememberedRow = -1;
     // The row a left press may drag from (-1 none), where the press was, and whether the press
