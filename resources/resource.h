@@ -7,6 +7,7 @@ enum DialogId : unsigned {
     IDD_SAMPLE_PAGE = 142,
     IDD_INFO_PAGE = 143,
     IDD_CHARSET_PAGE = 144,
+    IDD_WATERFALL_PAGE = 33310,
     IDD_GROUP_ICON_TYPE = 148,
     IDD_INSTALL_GROUP = 149,
     IDD_ABOUT = 20513,
@@ -91,6 +92,8 @@ enum PropertiesControlId : unsigned {
     IDC_PROP_CLOSE = 1042,
     IDC_TYPE_ICON = 1045,
     IDC_GRID_SCROLLBAR = 201,
+    IDC_WATERFALL_TEXT = 33311,
+    IDC_WATERFALL_AREA = 33312,
 };
 
 // Standard dialog and sheet buttons.

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QShortcut>
 
 namespace {
@@ -46,10 +47,12 @@ ControlMenuMap MainMenuMap() {
             {IDC_SOURCE_PANE, kPopupSource},      {0, 0}};
 }
 
-LayoutRect RectOf(const QWidget* w) {
-    if (!w) return {};
-    const QRect g = w->geometry();
+LayoutRect RectOf(const QRect& g) {
     return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+LayoutRect RectOf(const QWidget* w) {
+    return w ? RectOf(w->geometry()) : LayoutRect{};
 }
 
 void Place(QWidget* w, const LayoutRect& r) {
@@ -192,6 +195,39 @@ void WFontMgrDlg::OnInitDialog() {
     const DialogTemplate* t = FindDialogTemplate(IDD_FONTMGR);
     m_lastClient = QSize(DialogUnitsToPixelsX(t->cx, Dpi()), DialogUnitsToPixelsY(t->cy, Dpi()));
     m_bInitDone = true;
+    RestorePlace();
+}
+
+void WFontMgrDlg::RestorePlace() {
+    const WFontMgrApp& app = TheApp();
+    if (!app.m_bHasWindowPlace) return;
+    std::vector<LayoutRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        screens.push_back(RectOf(primary->availableGeometry()));
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            screens.push_back(RectOf(screen->availableGeometry()));
+    const WindowPlace place = PlaceMainWindow(
+        {app.m_nWindowLeft, app.m_nWindowTop, app.m_nWindowWidth, app.m_nWindowHeight}, screens);
+    // The panes follow the new size as on any resize.
+    setGeometry(place.left, place.top, place.width, place.height);
+}
+
+void WFontMgrDlg::RememberPlace() {
+    if (!HasApp()) return;
+    WFontMgrApp& app = TheApp();
+    const QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    if (r.width() <= 0 || r.height() <= 0) return;
+    app.m_nWindowLeft = r.x();
+    app.m_nWindowTop = r.y();
+    app.m_nWindowWidth = r.width();
+    app.m_nWindowHeight = r.height();
+    app.m_bHasWindowPlace = 1;
+}
+
+void WFontMgrDlg::done(int result) {
+    if (isVisible()) RememberPlace();
+    WProdDialog::done(result);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -73,6 +73,9 @@ public:
     void OpenFind();
     WFindDlg* FindWindow() const { return m_pFind; }
 
+    // Closing keeps the window's place for the next run.
+    void done(int result) override;
+
     // WProdDialog
     bool OnCommand(unsigned id) override;
     void OnSysCommand(unsigned id) override;
@@ -126,6 +129,9 @@ private:
     void EndCancelledDragCapture();
     unsigned CaptionOf(const WPane* pane) const;
     void PaintTopLines();
+    // The place remembered from the last run, or the middle of the screen when it lies off every screen.
+    void RestorePlace();
+    void RememberPlace();
 
     WSourceList* m_pSource = nullptr;
     WPermList* m_pPerm = nullptr;
