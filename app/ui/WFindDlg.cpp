@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
 WFindDlg::WFindDlg(WFontMgrDlg* owner)
@@ -42,9 +43,14 @@ void WFindDlg::UpdateCounts() {
 void WFindDlg::Open() {
     if (!isVisible()) {
         adjustSize();
-        // Over the lower left of the main window, clear of the buttons.
+        // Just below the main window, so that it covers no pane; over its status line when the
+        // screen ends there.
         const QRect owner = m_pOwner->frameGeometry();
-        move(owner.left() + owner.width() / 20, owner.bottom() - height() - owner.height() / 6);
+        QPoint at(owner.left() + owner.width() / 20, owner.bottom() + 8);
+        const QScreen* screen = m_pOwner->screen();
+        if (screen && at.y() + frameGeometry().height() > screen->availableGeometry().bottom())
+            at.setY(owner.bottom() - frameGeometry().height());
+        move(at);
     }
     show();
     raise();
