@@ -3,6 +3,7 @@
 #include "app/ui/QtUiPort.h"
 #include "properties/PropSheetLogic.h"
 #include "properties/ui/WFontPropPages.h"
+#include "resources/helpfile.h"
 #include "resources/helpmaps.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
@@ -73,6 +74,8 @@ TEST_F(Waterfall, EverySizeOfTheSamplePageGetsALineOfTheTextFollowingCharacterSe
         if (i > 0) EXPECT_GT(tops[i + 1].first - tops[i].first, tops[i].first - tops[i - 1].first - 1);
         EXPECT_TRUE(Inked(shot, 40, tops[i].first, tops[i + 1].first)) << tops[i].second;
     }
+    // The lines take the place of the template's frame, and its help.
+    EXPECT_EQ(WDialog::ControlIdOf(page->ScrollArea()), static_cast<unsigned>(IDC_WATERFALL_AREA));
     // The largest sizes lie below the frame: the lines scroll.
     EXPECT_GT(view->height(), page->ScrollArea()->viewport()->height());
 
@@ -95,8 +98,15 @@ TEST_F(Waterfall, ContextHelpCoversThePageAndEachControl) {
     const auto map = LoadHelpMap(IDD_WATERFALL_PAGE);
     ASSERT_TRUE(map.has_value());
     EXPECT_EQ(map->ownContext, PageHelpContext(3));
-    for (unsigned control : {IDC_WATERFALL_TEXT, IDC_WATERFALL_AREA, IDC_PROP_FONT_NAME, IDC_TYPE_ICON})
-        EXPECT_NE(map->ContextOf(control), 0u) << control;
+    const auto file = LoadHelpFile(std::string(TYPESTOW_SOURCE_DIR) + "/resources/typestow.HLP");
+    ASSERT_TRUE(file.has_value());
+    ASSERT_NE(file->Topic(map->ownContext), nullptr);
+    EXPECT_EQ(file->Topic(map->ownContext)->title, "Waterfall");
+    // Every control of the page has its own popup text.
+    for (unsigned control : {IDC_WATERFALL_TEXT, IDC_WATERFALL_AREA, IDC_PROP_FONT_NAME, IDC_TYPE_ICON}) {
+        ASSERT_NE(map->ContextOf(control), 0u) << control;
+        EXPECT_NE(file->PopupText(map->ContextOf(control)), "") << control;
+    }
 }
 
 } // namespace
