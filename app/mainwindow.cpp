@@ -101,6 +101,8 @@ MenuRoute RouteMenuCommand(unsigned id) {
         return {A::About, 0, 0};
     case ID_EDIT_FIND:
         return {A::Find, 0, 0};
+    case ID_VIEW_PREVIEWS:
+        return {A::ShowPreviews, 0, 0};
     default:
         return {};
     }

@@ -46,7 +46,8 @@ enum class MenuAction {
     HelpTopics,
     UsingHelp,
     About,
-    Find, // opens the find window
+    Find,         // opens the find window
+    ShowPreviews, // toggles the previews of the list panes
 };
 struct MenuRoute {
     MenuAction action = MenuAction::None;

@@ -35,6 +35,7 @@ void WFontMgrApp::ReadSettings() {
     profile::GetString(m_strSettingsPath, kSection, "GroupIconFolder", "Startup", m_strGroupIconFolder, 260);
     profile::GetString(m_strSettingsPath, kSection, "WaterfallText", LoadString(IDS_SAMPLE_TEXT),
                        m_strWaterfallText, 260);
+    m_bShowPreviews = profile::GetInt(m_strSettingsPath, kSection, "ShowPreviews", 0) != 0 ? 1 : 0;
     // The window's place counts only when all four values are there and the size is a size.
     const auto entries = profile::Entries(m_strSettingsPath, kSection);
     int found = 0;
@@ -63,6 +64,9 @@ void WFontMgrApp::WriteSettings() {
     const bool ownText = m_strWaterfallText != LoadString(IDS_SAMPLE_TEXT);
     profile::Write(m_strSettingsPath, kSection, std::string("WaterfallText"),
                    ownText ? std::optional<std::string>(m_strWaterfallText) : std::nullopt);
+    // Off is the default and leaves no key behind.
+    profile::Write(m_strSettingsPath, kSection, std::string("ShowPreviews"),
+                   m_bShowPreviews ? std::optional<std::string>("1") : std::nullopt);
     if (m_bHasWindowPlace) {
         const int values[] = {m_nWindowLeft, m_nWindowTop, m_nWindowWidth, m_nWindowHeight};
         for (size_t i = 0; i < std::size(kWindowKeys); ++i)

@@ -10,6 +10,7 @@
 #include "app/WFontMgrApp.h"
 #include "app/ui/QtUiPort.h"
 #include "app/ui/WFontMgrDlg.h"
+#include "benchimage.h"
 #include "groups/FontGroup.h"
 #include "groups/ui/WGroupTree.h"
 #include "install/ui/WFontListPane.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QListView>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QStringListModel>
 #include <QTreeWidget>
@@ -185,6 +187,46 @@ int main(int argc, char** argv) {
     char what[64];
     std::snprintf(what, sizeof what, "groupsPane refill, %d groups:", tree->topLevelItemCount());
     report(what, ms, peerGroups);
+
+    // Scrolling with previews.
+    const std::vector<std::string> hostFiles = bench::HostTrueTypeFiles();
+    auto* source = dlg->findChild<WFontListPane*>(QStringLiteral("sourcePane"));
+    if (!hostFiles.empty()) {
+        size_t k = 0;
+        for (FontItem* font : *app.m_sourceList) {
+            std::string path = "Z:" + hostFiles[k++ % hostFiles.size()];
+            std::replace(path.begin(), path.end(), '/', '\\');
+            font->m_strFilePath = path;
+        }
+        source->RefillPane();
+        QApplication::processEvents();
+    }
+    auto slowestFrame = [&](bool previews, double* idle) {
+        app.m_bShowPreviews = previews ? 1 : 0;
+        QScrollBar* bar = source->horizontalScrollBar();
+        bar->setValue(0);
+        QApplication::processEvents();
+        double slowest = 0, between = 0;
+        for (int value = 0; value <= bar->maximum(); value += std::max(bar->pageStep() / 2, 1)) {
+            auto t0 = std::chrono::steady_clock::now();
+            bar->setValue(value);
+            source->viewport()->repaint();
+            slowest = std::max(slowest, Ms(std::chrono::steady_clock::now() - t0));
+            auto t1 = std::chrono::steady_clock::now();
+            QApplication::processEvents();
+            between += Ms(std::chrono::steady_clock::now() - t1);
+        }
+        if (idle) *idle = between;
+        return slowest;
+    };
+    const double plainFrame = slowestFrame(false, nullptr);
+    double idleMs = 0;
+    const double previewFrame = slowestFrame(true, &idleMs);
+    std::snprintf(what, sizeof what, "scroll with previews, slowest frame:");
+    report(what, previewFrame, plainFrame, 16);
+    std::printf("%-38s %7.1f ms  (faces loaded in idle time between the frames)\n",
+                "  idle time while scrolling:", idleMs);
+    app.m_bShowPreviews = 0;
 
     // Find, keystroke by keystroke: the slowest of the keystrokes, each the best of three tries.
     const std::string typed = "stow bench 0123";

@@ -395,6 +395,7 @@ void WFontMgrDlg::UpdateViewMenuChecks() {
     CheckMenuItem(FindMenuAction(view, ID_VIEW_FILENAMES), checks.fileNames);
     CheckMenuItem(FindMenuAction(view, ID_VIEW_FONTNAMES), checks.fontNames);
     CheckMenuItem(FindMenuAction(view, ID_VIEW_WARNINGS), checks.warnings);
+    CheckMenuItem(FindMenuAction(view, ID_VIEW_PREVIEWS), app.m_bShowPreviews != 0);
 }
 
 void WFontMgrDlg::SetViewFilter(int viewType) {
@@ -489,6 +490,12 @@ bool WFontMgrDlg::OnCommand(unsigned id) {
         return true;
     case MenuAction::Find:
         OpenFind();
+        return true;
+    case MenuAction::ShowPreviews:
+        app.m_bShowPreviews = app.m_bShowPreviews ? 0 : 1;
+        UpdateViewMenuChecks();
+        for (WFontListPane* pane : std::initializer_list<WFontListPane*>{m_pSource, m_pPerm, m_pTemp})
+            pane->viewport()->update();
         return true;
     case MenuAction::None:
         break;

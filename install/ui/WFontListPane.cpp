@@ -15,10 +15,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <array>
 
@@ -32,6 +36,71 @@ std::string DrawnRowText(const FontItem& font, bool fileNames) {
     if (text.size() > kRowTextLimit) text.resize(kRowTextLimit);
     return text;
 }
+
+// With previews on, a row's name in its own face, squeezed across when it is wider than the row's
+// room so that it is never cut; with previews off, the plain row.
+class PreviewDelegate : public QStyledItemDelegate {
+public:
+    explicit PreviewDelegate(WFontListPane* pane) : QStyledItemDelegate(pane), m_pane(pane) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const FontItem* font = m_pane->Rows()->FontAt(index.row());
+        if (!font || !HasApp() || !TheApp().m_bShowPreviews) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+        const QRectF room = textRect.adjusted(margin, 0, -margin, 0);
+        painter->save();
+        painter->setPen(opt.palette.color((opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                               : QPalette::Text));
+        QRawFont face;
+        const PanePreviews::State state =
+            m_pane->Previews()->Face(*font, QFontInfo(opt.font).pixelSize(), &face);
+        const QList<quint32> glyphs =
+            state == PanePreviews::State::Ready ? face.glyphIndexesForString(text) : QList<quint32>();
+        const bool drawable = std::any_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return g != 0; });
+        if (drawable) {
+            QList<QPointF> positions;
+            qreal x = 0;
+            for (const QPointF& advance : face.advancesForGlyphIndexes(glyphs)) {
+                positions.append(QPointF(x, 0));
+                x += advance.x();
+            }
+            QGlyphRun run;
+            run.setRawFont(face);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            const qreal baseline = room.center().y() + (face.ascent() - face.descent()) / 2;
+            painter->translate(room.left(), baseline);
+            if (x > room.width() && x > 0) painter->scale(room.width() / x, 1);
+            painter->drawGlyphRun(QPointF(0, 0), run);
+        } else {
+            painter->setFont(opt.font);
+            painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter, text);
+            if (state == PanePreviews::State::Failed || state == PanePreviews::State::Ready) {
+                // The face cannot draw this name: the mark under the interface font's text.
+                const QFontMetricsF metrics(opt.font);
+                const qreal y = room.center().y() + metrics.ascent() / 2 + 2;
+                painter->setPen(QPen(painter->pen().color(), 1, Qt::DotLine));
+                painter->drawLine(
+                    QPointF(room.left(), y),
+                    QPointF(room.left() + std::min(metrics.horizontalAdvance(text), room.width()), y));
+            }
+        }
+        painter->restore();
+    }
+
+private:
+    WFontListPane* m_pane;
+};
 
 // Focus that moves to a menu is not a change of pane.
 bool IsMenuFocusReason(Qt::FocusReason reason) {
@@ -108,7 +177,9 @@ bool FontRowModel::RemoveRowOf(const FontItem* font) {
 // The common pane
 
 WFontListPane::WFontListPane(ListPaneKind kind, WPaneHost* host, QWidget* parent)
-    : QListView(parent), m_kind(kind), m_pHost(host), m_pModel(new FontRowModel(kind, this)) {
+    : QListView(parent), m_kind(kind), m_pHost(host), m_pModel(new FontRowModel(kind, this)),
+      m_pPreviews(new PanePreviews(this)) {
+    setItemDelegate(new PreviewDelegate(this));
     setObjectName(kind == ListPaneKind::Source      ? QStringLiteral("sourcePane")
                   : kind == ListPaneKind::Permanent ? QStringLiteral("permPane")
                                                     : QStringLiteral("tempPane"));

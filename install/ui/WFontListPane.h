@@ -6,6 +6,7 @@
 #include "app/ui/WPane.h"
 #include "install/PanePort.h"
 #include "install/listpanes.h"
+#include "install/ui/PanePreviews.h"
 
 #include <QAbstractListModel>
 #include <QIcon>
@@ -55,6 +56,7 @@ public:
     FontRowModel* Rows() const { return m_pModel; }
     int RememberedRow() const { return m_nRememberedRow; }
     bool HasImages() const { return !m_images.isEmpty(); }
+    PanePreviews* Previews() const { return m_pPreviews; }
     std::vector<int> SelectedRows() const;
     void SelectRow(int row, bool select);
     // Adds the rows of these fonts to the selection at once (fonts without a row are left out).
@@ -117,6 +119,7 @@ private:
     ListPaneKind m_kind;
     WPaneHost* m_pHost;
     FontRowModel* m_pModel;
+    PanePreviews* m_pPreviews;
     // The pane's rows before Find: its list's fonts that pass the View filter, sorted.
     std::vector<FontItem*> m_allRows;
     QList<QIcon> m_images;

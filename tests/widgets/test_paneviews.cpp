@@ -7,11 +7,16 @@
 #include "tests/widgets/WindowFixture.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRawFont>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -192,6 +197,42 @@ TEST_F(PaneViews, FontsAddedWhileFindingShowOnlyWhenFound) {
     dlg->PermPane()->AddRow(serif);
     dlg->PermPane()->AddRow(sans);
     EXPECT_EQ(RowTexts(dlg->PermPane()), (std::vector<std::string>{"Sans"}));
+}
+
+TEST_F(PaneViews, PreviewsDrawEachNameInItsOwnFaceOnceLoadedAndMarkWhatCannotBeDrawn) {
+    const char* const dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+    if (!std::filesystem::exists(dejavu)) GTEST_SKIP() << "DejaVu Serif is not installed";
+    std::ifstream in(dejavu, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    image.WriteFile("C:\\SRC\\SERIF.TTF", bytes.str());
+    image.WriteFile("C:\\SRC\\BROKEN.TTF", "not a font");
+    FontItem* serif = AddFont(*app.m_sourceList, "DejaVu Serif", FT_TRUETYPE, "C:\\SRC\\SERIF.TTF");
+    FontItem* broken = AddFont(*app.m_sourceList, "Broken", FT_TRUETYPE, "C:\\SRC\\BROKEN.TTF");
+    Open();
+    WFontListPane* pane = dlg->SourcePane();
+    const QImage plain = pane->grab().toImage();
+    EXPECT_EQ(pane->Previews()->PendingCount(), 0); // off: nothing is loaded
+
+    dlg->OnCommand(ID_VIEW_PREVIEWS);
+    EXPECT_EQ(app.m_bShowPreviews, 1);
+    EXPECT_TRUE(MenuItem(ID_VIEW_PREVIEWS)->isChecked());
+    // Painting asks for the faces of the rows shown; they load in idle time, not while painting.
+    pane->grab();
+    EXPECT_EQ(pane->Previews()->PendingCount(), 2);
+    pane->Previews()->LoadPending();
+    const int pixels = QFontInfo(pane->font()).pixelSize();
+    QRawFont face;
+    EXPECT_EQ(pane->Previews()->Face(*serif, pixels, &face), PanePreviews::State::Ready);
+    EXPECT_EQ(face.familyName(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(pane->Previews()->Face(*broken, pixels, &face), PanePreviews::State::Failed);
+    const QImage previews = pane->grab().toImage();
+    EXPECT_NE(previews, plain);
+
+    // Off again: the panes look as they always did.
+    dlg->OnCommand(ID_VIEW_PREVIEWS);
+    EXPECT_EQ(app.m_bShowPreviews, 0);
+    EXPECT_EQ(pane->grab().toImage(), plain);
 }
 
 } // namespace
