@@ -70,6 +70,15 @@ public:
     // Face full name -> the Fonts key value that registers its collection ("A & B (TrueType)"), as
     // the key stood when the active fonts were last listed.
     std::unordered_map<std::string, std::string> m_collectionValues;
+    // The main window's place when it last closed (client area, screen pixels); none until then.
+    int m_bHasWindowPlace = 0;
+    int m_nWindowLeft = 0, m_nWindowTop = 0, m_nWindowWidth = 0, m_nWindowHeight = 0;
+    // The list panes draw each name in its own face.
+    int m_bShowPreviews = 0;
+    // The text of the Waterfall page of the Font Properties sheet.
+    std::string m_strWaterfallText;
+    // What Find looks for in the four panes; empty while the panes show every row. Not stored.
+    std::string m_strFindText;
 
 private:
     platform::UiPort& m_ui;

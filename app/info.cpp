@@ -13,7 +13,9 @@ int RunInfoTool(const std::string& root, const std::vector<std::string>& args) {
                    "  installed       the installed fonts: P or T, TTF or ATM, full name, file\n"
                    "  scan [--subfolders] FOLDER\n"
                    "                  the fonts a Source folder lists: TTF, ATM or Other, full name, file\n"
-                   "  group FILE      a group file's name and fonts\n",
+                   "  group FILE      a group file's name and fonts\n"
+                   "  find TEXT       the fonts of the four panes whose names hold TEXT: pane (S, P, T or\n"
+                   "                  G:group), type, full name, file\n",
                    stderr);
         return 2;
     }
@@ -26,6 +28,7 @@ int RunInfoTool(const std::string& root, const std::vector<std::string>& args) {
     if (args[0] == "installed") return InfoInstalledCommand(args);
     if (args[0] == "scan") return InfoScanCommand(args);
     if (args[0] == "group") return RunInfoGroup(args);
+    if (args[0] == "find") return InfoFindCommand(args);
     std::fprintf(stderr, "typestow-info: unknown command %s (run without arguments for the list)\n",
                  args[0].c_str());
     return 2;

@@ -5,16 +5,25 @@
 #include "fontdata/SfntTables.h"
 #include "fontdata/TrueTypeReader.h"
 #include "fontdata/Type1.h"
+#include "groups/GroupFile.h"
+#include "install/findrows.h"
+#include "install/scan.h"
+#include "platform/collate.h"
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/session.h"
 #include "platform/text.h"
 #include "properties/InfoLines.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 namespace {
+
+const char* TypeText(const FontItem& font) {
+    return font.m_nType == FT_TYPE1 ? "ATM" : font.m_nType == FT_TRUETYPE ? "TTF" : "Other";
+}
 
 void PrintLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) std::printf("%s\n", platform::AnsiToUtf8(line).c_str());
@@ -103,6 +112,57 @@ int InfoInstalledCommand(const std::vector<std::string>& args) {
     };
     list(*app.m_permList, "P");
     list(*app.m_tempList, "T");
+    PrintLines(lines);
+    return 0;
+}
+
+int InfoFindCommand(const std::vector<std::string>& args) {
+    if (args.size() != 2) {
+        std::fputs("usage: typestow-info [--root DIR] find TEXT\n", stderr);
+        return 2;
+    }
+    const FindText find(platform::Utf8ToAnsi(args[1]));
+    platform::EnsureSession();
+    platform::ConsoleUi ui;
+    WFontMgrApp app(ui);
+    // The panes as the program would fill them: the settings name the Source folder and whether it
+    // shows file names.
+    if (!app.Config().LocateSharedConfig(false)) {
+        std::fputs("typestow-info: the image has no shared configuration\n", stderr);
+        return 1;
+    }
+    app.ReadSettings();
+    app.m_permList = std::make_unique<FontList>();
+    app.m_tempList = std::make_unique<FontList>();
+    app.m_sourceList = std::make_unique<FontList>();
+    app.m_groupList = std::make_unique<GroupList>();
+    app.m_bFontsChanged = 1;
+    app.RefreshInstalledFonts();
+    ScanSourceFolder(app.m_strLastFolder);
+    LoadAllGroups(*app.m_groupList);
+
+    std::vector<std::string> lines;
+    auto line = [&](const std::string& pane, const FontItem& font) {
+        lines.push_back(pane + "\t" + TypeText(font) + "\t" + font.m_strFullName + "\t" + font.m_strFilePath);
+    };
+    auto pane = [&](const FontList& fonts, const char* where, bool fileNames) {
+        for (const FontItem* f : InDisplayOrder(fonts))
+            if (IsFound(*f, find, fileNames)) line(where, *f);
+    };
+    pane(*app.m_sourceList, "S", app.m_bViewFileNames != 0);
+    pane(*app.m_permList, "P", false);
+    pane(*app.m_tempList, "T", false);
+    // Groups in the pane's order of their names.
+    std::vector<const FontGroup*> groups;
+    for (const FontGroup* group : *app.m_groupList) groups.push_back(group);
+    std::stable_sort(groups.begin(), groups.end(), [](const FontGroup* a, const FontGroup* b) {
+        return platform::CompareStringAnsiNoCase(a->m_strName, b->m_strName) < 0;
+    });
+    for (const FontGroup* group : groups) {
+        const bool everyFont = find.IsIn(group->m_strName);
+        for (const FontItem* f : InDisplayOrder(*group->m_pFonts))
+            if (everyFont || IsFound(*f, find, false)) line("G:" + group->m_strName, *f);
+    }
     PrintLines(lines);
     return 0;
 }

@@ -9,3 +9,6 @@ int InfoFontCommand(const std::string& root, const std::vector<std::string>& arg
 // The installed fonts of the image after a refresh: "P" or "T", "TTF" or "ATM", the full name and the
 // file path, tab-separated; the permanent list first, each list in display order.
 int InfoInstalledCommand(const std::vector<std::string>& args);
+// The fonts that Find keeps in the four panes: "S", "P", "T" or "G:" and the group's name, then
+// "TTF", "ATM" or "Other", the full name and the file path, tab-separated; the panes in that order.
+int InfoFindCommand(const std::vector<std::string>& args);

@@ -2,6 +2,8 @@
 
 #include "resources/resource.h"
 
+#include <algorithm>
+
 namespace {
 
 LayoutRect Shifted(LayoutRect r, int dx, int dy) {
@@ -98,6 +100,10 @@ MenuRoute RouteMenuCommand(unsigned id) {
         return {A::UsingHelp, 0, 0};
     case ID_APP_ABOUT:
         return {A::About, 0, 0};
+    case ID_EDIT_FIND:
+        return {A::Find, 0, 0};
+    case ID_VIEW_PREVIEWS:
+        return {A::ShowPreviews, 0, 0};
     default:
         return {};
     }
@@ -119,4 +125,24 @@ bool PassesViewFilter(const FontItem& font, int viewType) {
     if (viewType == 2) return font.m_nType == FT_TYPE1;
     if (viewType == 4) return font.m_nType == FT_TRUETYPE;
     return true;
+}
+
+WindowPlace PlaceMainWindow(const WindowPlace& remembered, const std::vector<LayoutRect>& screens) {
+    if (screens.empty()) return remembered;
+    // A strip along the top of the window, where its title bar is, must show this much.
+    constexpr int kHoldWidth = 48, kHoldHeight = 8;
+    for (const LayoutRect& s : screens) {
+        const int left = std::max(s.left, remembered.left);
+        const int right = std::min(s.right, remembered.left + remembered.width);
+        const int top = std::max(s.top, remembered.top);
+        const int bottom = std::min(s.bottom, remembered.top + kHoldHeight);
+        if (right - left >= kHoldWidth && bottom - top >= kHoldHeight) return remembered;
+    }
+    const LayoutRect& first = screens.front();
+    WindowPlace centred;
+    centred.width = std::min(remembered.width, first.Width());
+    centred.height = std::min(remembered.height, first.Height());
+    centred.left = first.left + (first.Width() - centred.width) / 2;
+    centred.top = first.top + (first.Height() - centred.height) / 2;
+    return centred;
 }

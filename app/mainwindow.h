@@ -3,6 +3,8 @@
 // goes, and the View menu's check marks.
 #include "fontdata/FontItem.h"
 
+#include <vector>
+
 // A control's rectangle in the window's client coordinates; right and bottom are exclusive.
 struct LayoutRect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -44,6 +46,8 @@ enum class MenuAction {
     HelpTopics,
     UsingHelp,
     About,
+    Find,         // opens the find window
+    ShowPreviews, // toggles the previews of the list panes
 };
 struct MenuRoute {
     MenuAction action = MenuAction::None;
@@ -60,6 +64,16 @@ struct ViewChecks {
     bool subfolders = false;
 };
 ViewChecks ViewMenuChecks(int viewType, int viewFileNames, int showWarnings, int scanSubfolders = 0);
+
+// The main window's place on the screen, remembered between runs.
+struct WindowPlace {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const WindowPlace&) const = default;
+};
+// Where the window opens: the remembered place while enough of its top edge lies on one of the
+// screens to take hold of it; otherwise the remembered size centred on the first screen. A size
+// larger than that screen shrinks to it. `screens` are the screens' available areas.
+WindowPlace PlaceMainWindow(const WindowPlace& remembered, const std::vector<LayoutRect>& screens);
 
 // The View filter: 2 shows only Type 1 fonts, 4 only TrueType fonts, any other value every font.
 bool PassesViewFilter(const FontItem& font, int viewType);

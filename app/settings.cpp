@@ -5,11 +5,17 @@
 #include "platform/files.h"
 #include "platform/image.h"
 #include "platform/profile.h"
+#include "platform/text.h"
 #include "resources/strings.h"
+
+#include <iterator>
+#include <optional>
 
 namespace {
 const char* const kSection = "config";
-}
+// The main window's place, written once the window has been open.
+const char* const kWindowKeys[] = {"WindowLeft", "WindowTop", "WindowWidth", "WindowHeight"};
+} // namespace
 
 void WFontMgrApp::ReadSettings() {
     namespace profile = platform::profile;
@@ -28,6 +34,21 @@ void WFontMgrApp::ReadSettings() {
         m_strLastFolder = image.WindowsDir();
     }
     profile::GetString(m_strSettingsPath, kSection, "GroupIconFolder", "Startup", m_strGroupIconFolder, 260);
+    profile::GetString(m_strSettingsPath, kSection, "WaterfallText", LoadString(IDS_SAMPLE_TEXT),
+                       m_strWaterfallText, 260);
+    m_bShowPreviews = profile::GetInt(m_strSettingsPath, kSection, "ShowPreviews", 0) != 0 ? 1 : 0;
+    // The window's place counts only when all four values are there and the size is a size.
+    const auto entries = profile::Entries(m_strSettingsPath, kSection);
+    int found = 0;
+    for (const char* key : kWindowKeys)
+        for (const auto& [name, value] : entries)
+            if (platform::CompareNoCase(name, key) == 0) ++found;
+    m_nWindowLeft = static_cast<int>(profile::GetInt(m_strSettingsPath, kSection, "WindowLeft", 0));
+    m_nWindowTop = static_cast<int>(profile::GetInt(m_strSettingsPath, kSection, "WindowTop", 0));
+    m_nWindowWidth = static_cast<int>(profile::GetInt(m_strSettingsPath, kSection, "WindowWidth", 0));
+    m_nWindowHeight = static_cast<int>(profile::GetInt(m_strSettingsPath, kSection, "WindowHeight", 0));
+    m_bHasWindowPlace = found == 4 && m_nWindowWidth > 0 && m_nWindowHeight > 0 && m_nWindowWidth < 100000 &&
+                        m_nWindowHeight < 100000;
 }
 
 void WFontMgrApp::WriteSettings() {
@@ -44,4 +65,17 @@ void WFontMgrApp::WriteSettings() {
     if (m_bScanSubfolders || profile::GetInt(m_strSettingsPath, kSection, "ScanSubfolders", -1) != -1)
         profile::Write(m_strSettingsPath, kSection, std::string("ScanSubfolders"),
                        std::string(m_bScanSubfolders ? "1" : "0"));
+    // Only a text of the user's own is kept; the sample sentence leaves the file as it was.
+    const bool ownText = m_strWaterfallText != LoadString(IDS_SAMPLE_TEXT);
+    profile::Write(m_strSettingsPath, kSection, std::string("WaterfallText"),
+                   ownText ? std::optional<std::string>(m_strWaterfallText) : std::nullopt);
+    // Off is the default and leaves no key behind.
+    profile::Write(m_strSettingsPath, kSection, std::string("ShowPreviews"),
+                   m_bShowPreviews ? std::optional<std::string>("1") : std::nullopt);
+    if (m_bHasWindowPlace) {
+        const int values[] = {m_nWindowLeft, m_nWindowTop, m_nWindowWidth, m_nWindowHeight};
+        for (size_t i = 0; i < std::size(kWindowKeys); ++i)
+            profile::Write(m_strSettingsPath, kSection, std::string(kWindowKeys[i]),
+                           std::to_string(values[i]));
+    }
 }

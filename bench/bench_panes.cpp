@@ -1,12 +1,16 @@
-// Refilling the panes of the main window with a large library: each list pane with 10,000 rows and
-// the Groups pane with 500 groups of 20 fonts, offscreen, until the view has laid the rows out and
-// painted. Peer: Qt's own views filled the plainest way with the same texts (a QListView over a
-// QStringListModel, a QTreeWidget given all its items at once).
+// Refilling the panes of the main window with a large library: each list pane with 10,000 rows (every
+// column as wide as the widest name) and the Groups pane with 500 groups of 20 fonts, offscreen, until
+// the view has laid the rows out and painted. Peer: Qt's own views filled the plainest way with the
+// same texts (a QListView over a QStringListModel, a QTreeWidget given all its items at once).
+// Find: each keystroke of a name typed into the find window, from the text before it until all four
+// panes are refilled, laid out and painted; the slowest keystroke counts. Peer: three QListViews filtered by
+// a QSortFilterProxyModel each, the same keystrokes.
 //
 //   bench_panes [ROWS GROUPS]   (default: 10000 500)
 #include "app/WFontMgrApp.h"
 #include "app/ui/QtUiPort.h"
 #include "app/ui/WFontMgrDlg.h"
+#include "benchimage.h"
 #include "groups/FontGroup.h"
 #include "groups/ui/WGroupTree.h"
 #include "install/ui/WFontListPane.h"
@@ -14,6 +18,8 @@
 
 #include <QApplication>
 #include <QListView>
+#include <QScrollBar>
+#include <QSortFilterProxyModel>
 #include <QStringListModel>
 #include <QTreeWidget>
 
@@ -124,10 +130,10 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     int failures = 0;
-    auto report = [&](const char* what, double ms, double peer) {
-        std::printf("%-38s %7.1f ms  (peer %6.1f ms, %.2fx; target under 100 ms)\n", what, ms, peer,
-                    ms / peer);
-        if (ms >= 100) ++failures;
+    auto report = [&](const char* what, double ms, double peer, double target = 100) {
+        std::printf("%-38s %7.1f ms  (peer %6.1f ms, %.2fx; target under %.0f ms)\n", what, ms, peer,
+                    ms / peer, target);
+        if (ms >= target) ++failures;
     };
 
     // Peers: Qt's plainest fill of the same rows.
@@ -181,6 +187,102 @@ int main(int argc, char** argv) {
     char what[64];
     std::snprintf(what, sizeof what, "groupsPane refill, %d groups:", tree->topLevelItemCount());
     report(what, ms, peerGroups);
+
+    // Scrolling with previews.
+    const std::vector<std::string> hostFiles = bench::HostTrueTypeFiles();
+    auto* source = dlg->findChild<WFontListPane*>(QStringLiteral("sourcePane"));
+    if (!hostFiles.empty()) {
+        size_t k = 0;
+        for (FontItem* font : *app.m_sourceList) {
+            std::string path = "Z:" + hostFiles[k++ % hostFiles.size()];
+            std::replace(path.begin(), path.end(), '/', '\\');
+            font->m_strFilePath = path;
+        }
+        source->RefillPane();
+        QApplication::processEvents();
+    }
+    auto slowestFrame = [&](bool previews, double* idle) {
+        app.m_bShowPreviews = previews ? 1 : 0;
+        QScrollBar* bar = source->horizontalScrollBar();
+        bar->setValue(0);
+        QApplication::processEvents();
+        double slowest = 0, between = 0;
+        for (int value = 0; value <= bar->maximum(); value += std::max(bar->pageStep() / 2, 1)) {
+            auto t0 = std::chrono::steady_clock::now();
+            bar->setValue(value);
+            source->viewport()->repaint();
+            slowest = std::max(slowest, Ms(std::chrono::steady_clock::now() - t0));
+            auto t1 = std::chrono::steady_clock::now();
+            QApplication::processEvents();
+            between += Ms(std::chrono::steady_clock::now() - t1);
+        }
+        if (idle) *idle = between;
+        return slowest;
+    };
+    const double plainFrame = slowestFrame(false, nullptr);
+    double idleMs = 0;
+    const double previewFrame = slowestFrame(true, &idleMs);
+    std::snprintf(what, sizeof what, "scroll with previews, slowest frame:");
+    report(what, previewFrame, plainFrame, 16);
+    std::printf("%-38s %7.1f ms  (faces loaded in idle time between the frames)\n",
+                "  idle time while scrolling:", idleMs);
+    app.m_bShowPreviews = 0;
+
+    // Find, keystroke by keystroke: the slowest of the keystrokes, each the best of three tries.
+    const std::string typed = "stow bench 0123";
+    QList<QListView*> peerViews;
+    QList<QSortFilterProxyModel*> proxies;
+    for (int i = 0; i < 3; ++i) {
+        auto* view = new QListView;
+        view->setUniformItemSizes(true);
+        view->setFlow(QListView::TopToBottom);
+        view->setWrapping(true);
+        view->setResizeMode(QListView::Adjust);
+        view->resize(330, 300);
+        auto* proxy = new QSortFilterProxyModel(view);
+        proxy->setSourceModel(&peerModel);
+        proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+        view->setModel(proxy);
+        view->show();
+        peerViews << view;
+        proxies << proxy;
+    }
+    auto slowestKeystroke = [&](const std::function<void(const std::string&)>& type,
+                                const QList<QAbstractItemView*>& views) {
+        double slowest = 0;
+        for (size_t n = 1; n <= typed.size(); ++n) {
+            double best = 1e9;
+            for (int run = 0; run < 3; ++run) {
+                type(typed.substr(0, n - 1));
+                QApplication::processEvents();
+                auto t0 = std::chrono::steady_clock::now();
+                type(typed.substr(0, n));
+                for (QAbstractItemView* view : views) {
+                    view->doItemsLayout();
+                    view->viewport()->repaint();
+                }
+                QApplication::processEvents();
+                best = std::min(best, Ms(std::chrono::steady_clock::now() - t0));
+            }
+            slowest = std::max(slowest, best);
+        }
+        type("");
+        return slowest;
+    };
+    const double peerFind = slowestKeystroke(
+        [&](const std::string& text) {
+            for (QSortFilterProxyModel* proxy : proxies)
+                proxy->setFilterFixedString(QString::fromStdString(text));
+        },
+        QList<QAbstractItemView*>(peerViews.begin(), peerViews.end()));
+    QList<QAbstractItemView*> panes;
+    for (const char* name : {"sourcePane", "permPane", "tempPane"})
+        panes << dlg->findChild<WFontListPane*>(QString::fromLatin1(name));
+    panes << tree;
+    const double find = slowestKeystroke([&](const std::string& text) { dlg->SetFindText(text); }, panes);
+    std::snprintf(what, sizeof what, "find, slowest keystroke, 4 panes:");
+    report(what, find, peerFind, 50);
+    qDeleteAll(peerViews);
 
     dlg.reset();
     std::error_code ec;

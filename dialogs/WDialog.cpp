@@ -13,6 +13,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -158,6 +159,9 @@ QWidget* CreateTemplateControl(const DialogItem& item, QWidget* parent) {
             "QGroupBox { border: 1px solid palette(mid); border-radius: 2px; margin-top: 0.5em; }"
             "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px;"
             " padding: 0 2px; background-color: palette(window); }"));
+        break;
+    case ControlKind::Edit:
+        w = new QLineEdit(text, parent);
         break;
     case ControlKind::Static: {
         auto* label = new QLabel(text, parent);

@@ -7,6 +7,7 @@
 #include "groups/GroupFile.h"
 #include "groups/GroupIcon.h"
 #include "install/engine.h"
+#include "install/findrows.h"
 #include "install/listpanes.h"
 #include "platform/files.h"
 #include "platform/lock.h"
@@ -154,9 +155,38 @@ const std::vector<unsigned>& GroupPaneItemsGrayedOnFocusLoss() {
     return items;
 }
 
+bool IsGroupFound(const FontGroup& group, const FindText& find) {
+    if (find.IsIn(group.m_strName)) return true;
+    for (const FontItem* font : *group.m_pFonts)
+        if (IsFound(*font, find, false)) return true;
+    return false;
+}
+
+std::vector<FontItem*> ShownGroupFonts(const FontGroup& group, const FindText& find, int viewType) {
+    // A group found by its name shows all its fonts; otherwise only the fonts found.
+    const bool everyFont = find.IsIn(group.m_strName);
+    std::vector<FontItem*> shown;
+    for (FontItem* font : *group.m_pFonts)
+        if (PassesViewFilter(*font, viewType) && (everyFont || IsFound(*font, find, false)))
+            shown.push_back(font);
+    return shown;
+}
+
+std::vector<const void*> ShownGroupNodes(const GroupList& groups, const FindText& find, int viewType) {
+    std::vector<const void*> nodes;
+    for (const FontGroup* group : groups) {
+        if (!IsGroupFound(*group, find)) continue;
+        nodes.push_back(group);
+        for (const FontItem* font : ShownGroupFonts(*group, find, viewType)) nodes.push_back(font);
+    }
+    return nodes;
+}
+
 void GroupPane::RefillGroupTree() {
     m_tree.RemoveAllNodes();
-    for (FontGroup* group : *TheApp().m_groupList) InsertGroupNode(group);
+    const FindText find(TheApp().m_strFindText);
+    for (FontGroup* group : *TheApp().m_groupList)
+        if (IsGroupFound(*group, find)) InsertGroupNode(group);
 }
 
 GroupTreeNode* GroupPane::InsertGroupNode(FontGroup* group) {
@@ -170,9 +200,8 @@ GroupTreeNode* GroupPane::InsertGroupNode(FontGroup* group) {
         Box(m_tree.OwnerWindow(), IDS_INSERT_ITEM_FAILED, IDS_CAPTION_ERROR, platform::kMbOk);
         return nullptr;
     }
-    const int viewType = TheApp().m_nViewType;
-    for (FontItem* font : *group->m_pFonts)
-        if (PassesViewFilter(*font, viewType)) InsertFontNode(font, node);
+    for (FontItem* font : ShownGroupFonts(*group, FindText(TheApp().m_strFindText), TheApp().m_nViewType))
+        InsertFontNode(font, node);
     return node;
 }
 

@@ -6,6 +6,8 @@
 #include "groups/GroupTreePort.h"
 #include "install/DragState.h"
 
+class FindText;
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +47,15 @@ int DropUnusableFonts(FontList& fonts, platform::WindowHandle owner);
 int ReportFontsAlreadyInGroup(const FontGroup& group, const std::vector<FontItem*>& fonts,
                               platform::WindowHandle owner);
 int ReportFontsAlreadyInGroup(const FontGroup& group, const FontList& fonts, platform::WindowHandle owner);
+
+// Find keeps a group whose name or one of whose fonts holds the find text.
+bool IsGroupFound(const FontGroup& group, const FindText& find);
+// The fonts a group's node shows: those the View filter shows, and of those all when Find finds the
+// group's name, else the fonts found.
+std::vector<FontItem*> ShownGroupFonts(const FontGroup& group, const FindText& find, int viewType);
+// What the pane shows, as each shown group followed by its shown fonts: two refills that give the same
+// answer show the same nodes.
+std::vector<const void*> ShownGroupNodes(const GroupList& groups, const FindText& find, int viewType);
 
 // Whether a menu item is enabled while the Groups pane has the focus.
 bool GroupPaneItemEnabled(unsigned id, bool fontSelected, bool clipboardEmpty);

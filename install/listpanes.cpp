@@ -44,6 +44,22 @@ std::vector<FontItem*> PaneRowsOf(const FontList& list, int viewType) {
     return rows;
 }
 
+std::vector<size_t> WidestRowCandidates(const std::vector<std::string>& texts,
+                                        const std::array<float, 256>& advance, float slack) {
+    std::vector<float> widths(texts.size());
+    float widest = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        float width = 0;
+        for (const char c : texts[i]) width += advance[static_cast<unsigned char>(c)];
+        widths[i] = width;
+        widest = std::max(widest, width);
+    }
+    std::vector<size_t> candidates;
+    for (size_t i = 0; i < widths.size(); ++i)
+        if (widths[i] >= widest - slack) candidates.push_back(i);
+    return candidates;
+}
+
 bool ListPaneItemEnabled(ListPaneKind kind, unsigned id, size_t selected, bool clipboardEmpty) {
     const bool none = selected == 0;
     const bool source = kind == ListPaneKind::Source;

@@ -4,6 +4,7 @@
 // Copy with origin and New Group put together.
 #include "fontdata/FontItem.h"
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -20,6 +21,12 @@ int PaneRowImage(const FontItem& font);
 void SortPaneRows(std::vector<FontItem*>& rows);
 // The fonts of a list that pass the View filter, sorted as rows.
 std::vector<FontItem*> PaneRowsOf(const FontList& list, int viewType);
+
+// The rows whose text may be the widest when drawn. `advance` is the width of each Windows-1252 byte
+// in the pane's font; kerning moves a drawn width only a little from the sum of its advances, so the
+// rows within `slack` of the widest sum are the only ones worth measuring exactly. Empty for no rows.
+std::vector<size_t> WidestRowCandidates(const std::vector<std::string>& texts,
+                                        const std::array<float, 256>& advance, float slack);
 
 // Whether a menu item is enabled while the pane has the focus.
 bool ListPaneItemEnabled(ListPaneKind kind, unsigned id, size_t selectedCount, bool clipboardEmpty);

@@ -261,4 +261,37 @@ int PrintCharacterTable(ListPrinter& printer, const FontItem& item, int pointSiz
     return printer.EndJob();
 }
 
+int PrintWaterfall(ListPrinter& printer, const FontItem& item, const std::vector<int>& pointSizes,
+                   const std::string& text) {
+    if (!printer.BeginJob()) return 0;
+    printer.SetHeader(
+        FormatString(IDS_PRINT_FONT_HEADER, {LoadString(IDS_PRINT_DOCUMENT), item.m_strFullName}));
+    if (!printer.PrintLine("  ")) return 0;
+    PrintDevice& device = printer.Device();
+    const PageMetrics& page = printer.Page();
+    const OutlineFile file = OutlineFileToDraw(item);
+    // The sizes take a column half an inch wide.
+    const int labelX = printer.LeftMargin(), textX = labelX + page.dpiX / 2;
+    int y = printer.Y();
+    bool pageEmpty = true;
+    for (int size : pointSizes) {
+        // A font that cannot be made leaves the printer's default font in place.
+        const bool selected = device.SelectFont(PrintLogFont(item, size, page.dpiY), file);
+        const int height = std::max({selected ? device.FontMetrics().height : 0, printer.LineHeight(), 1});
+        // The bottom margin equals the top one; a line taller than the page still gets a page.
+        if (!pageEmpty && y + height > page.height - printer.TopMargin()) {
+            device.RestoreFont();
+            if (!printer.NewPage() || !printer.PrintLine("  ")) return 0;
+            y = printer.Y();
+            device.SelectFont(PrintLogFont(item, size, page.dpiY), file);
+        }
+        device.DrawText(textX, y, text);
+        device.RestoreFont();
+        device.DrawText(labelX, y, std::to_string(size));
+        y += height;
+        pageEmpty = false;
+    }
+    return printer.EndJob();
+}
+
 } // namespace printing

@@ -126,5 +126,9 @@ platform::LOGFONTA PrintLogFont(const FontItem& item, int pointSize, int dpiY);
 // The sample and the character table start their own job (the printer's auto-start is clear).
 int PrintSample(ListPrinter& printer, const FontItem& item, int pointSize, unsigned textId);
 int PrintCharacterTable(ListPrinter& printer, const FontItem& item, int pointSize);
+// The text at each size, one line per size with the size at the left in the printer's font, as
+// many pages as it takes, each with the header.
+int PrintWaterfall(ListPrinter& printer, const FontItem& item, const std::vector<int>& pointSizes,
+                   const std::string& text);
 
 } // namespace printing

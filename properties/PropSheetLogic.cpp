@@ -7,9 +7,11 @@
 #include "platform/files.h"
 #include "platform/fonttable.h"
 #include "platform/text.h"
+#include "resources/strings.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 std::string SheetFontName(const FontItem& item) {
     return item.m_strFullName.substr(0, kSheetFontNameMax);
@@ -47,9 +49,19 @@ bool FontStillHeld(const FontItem* item) {
     return false;
 }
 
+std::vector<int> WaterfallSizes() {
+    std::vector<int> sizes;
+    for (const std::string& size : SampleSizes()) sizes.push_back(ParseSampleSize(size));
+    return sizes;
+}
+
+std::string WaterfallText(const std::string& remembered) {
+    return remembered.empty() ? LoadString(IDS_SAMPLE_TEXT) : remembered.substr(0, kWaterfallTextMax);
+}
+
 unsigned PageHelpContext(int pageIndex) {
-    static const unsigned kContexts[] = {31, 36, 40};
-    return pageIndex >= 0 && pageIndex < 3 ? kContexts[pageIndex] : 0;
+    static const unsigned kContexts[] = {31, 36, 40, 33320};
+    return pageIndex >= 0 && pageIndex < static_cast<int>(std::size(kContexts)) ? kContexts[pageIndex] : 0;
 }
 
 SheetButtonRow PlaceSheetButtons(const ScreenRect& help, const ScreenRect& sheet) {

@@ -27,7 +27,8 @@ int PrepareSheetFile(FontItem& item);
 // is not touched again.
 bool FontStillHeld(const FontItem* item);
 
-// The help context of the page at an index (Sample 31, Info 36, Character Set 40); 0 for none.
+// The help context of the page at an index (Sample 31, Info 36, Character Set 40, Waterfall 33320);
+// 0 for none.
 unsigned PageHelpContext(int pageIndex);
 
 struct ScreenRect {
@@ -43,6 +44,11 @@ SheetButtonRow PlaceSheetButtons(const ScreenRect& help, const ScreenRect& sheet
 // The Sample page's sizes in list order, and the entry selected when it opens (18).
 const std::vector<std::string>& SampleSizes();
 constexpr int kDefaultSizeIndex = 6;
+// The Waterfall page's sizes: every size of the Sample page, in points.
+std::vector<int> WaterfallSizes();
+// The Waterfall page's text: the user's own, else the sample sentence.
+std::string WaterfallText(const std::string& remembered);
+constexpr size_t kWaterfallTextMax = 259;
 // -(dpi * points / 72), truncated toward zero.
 int SampleHeight(int dpi, int points);
 // The leading decimal digits; a text without any gives the default 18.

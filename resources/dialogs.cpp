@@ -131,6 +131,21 @@ std::vector<DialogTemplate> MakeTemplates() {
                            Ctl(IDC_CHAR_CODE_FRAME, K::GroupBox, "", 123, 180, 105, 17),
                            Ctl(IDC_TYPE_ICON, K::BlackFrame, "", 9, 6, 31, 20, kStaticHidden),
                        }});
+    // A text of one's own at every size of the Sample page.
+    t.push_back(DialogTemplate{IDD_WATERFALL_PAGE,
+                               "Waterfall",
+                               235,
+                               200,
+                               0,
+                               "MS Sans Serif",
+                               8,
+                               0,
+                               {
+                                   Ctl(IDC_PROP_FONT_NAME, K::Static, "", 50, 10, 120, 20),
+                                   Ctl(IDC_WATERFALL_TEXT, K::Edit, "", 8, 30, 220, 12, kPane),
+                                   Ctl(IDC_WATERFALL_AREA, K::BlackFrame, "", 8, 46, 220, 144),
+                                   Ctl(IDC_TYPE_ICON, K::BlackFrame, "", 9, 6, 31, 20, kStaticHidden),
+                               }});
     t.push_back(DialogTemplate{IDD_EMPTY_FONT, "", 0, 0, 0, "MS Sans Serif", 8, 0, {}});
     return t;
 }

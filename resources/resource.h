@@ -7,6 +7,7 @@ enum DialogId : unsigned {
     IDD_SAMPLE_PAGE = 142,
     IDD_INFO_PAGE = 143,
     IDD_CHARSET_PAGE = 144,
+    IDD_WATERFALL_PAGE = 33310,
     IDD_GROUP_ICON_TYPE = 148,
     IDD_INSTALL_GROUP = 149,
     IDD_ABOUT = 20513,
@@ -91,6 +92,8 @@ enum PropertiesControlId : unsigned {
     IDC_PROP_CLOSE = 1042,
     IDC_TYPE_ICON = 1045,
     IDC_GRID_SCROLLBAR = 201,
+    IDC_WATERFALL_TEXT = 33311,
+    IDC_WATERFALL_AREA = 33312,
 };
 
 // Standard dialog and sheet buttons.
@@ -133,6 +136,9 @@ enum CommandId : unsigned {
     ID_EDIT_PASTE = 57637,
     ID_HELP_FINDER = 57666,
     ID_HELP_USING = 57667,
+    // Commands beyond the original menus.
+    ID_EDIT_FIND = 33300,
+    ID_VIEW_PREVIEWS = 33301,
     // The dialog framework's own commands.
     ID_SYS_HELP = 53460,
     ID_WHATS_THIS = 53461,

@@ -151,6 +151,10 @@ const std::map<unsigned, const char*>& Table() {
         {IDS_SAME_NAME_INSTALLED, "The font %s is already installed from %s.\n\n%s was not installed."},
         {IDS_FOLDER_OUTSIDE_IMAGE,
          "The folder %s leads outside the system image. Its font files are left alone."},
+        // Finding fonts across the panes, previews, the Waterfall page.
+        {IDS_FIND_CAPTION, "Find"},
+        {IDS_FIND_LABEL, "Fi&nd fonts named:"},
+        {IDS_FIND_COUNTS, "Source: %s   Permanent: %s   Temporary: %s   Groups: %s"},
     };
     return table;
 }

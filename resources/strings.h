@@ -144,6 +144,10 @@ enum StringId : unsigned {
     // Safety of the image's files.
     IDS_SAME_NAME_INSTALLED = 63000,
     IDS_FOLDER_OUTSIDE_IMAGE = 63001,
+    // Finding fonts across the panes, previews, the Waterfall page.
+    IDS_FIND_CAPTION = 63300,
+    IDS_FIND_LABEL = 63301,
+    IDS_FIND_COUNTS = 63302,
 };
 
 // The text of a string; "" for a number the table does not hold.

@@ -4,6 +4,7 @@
 #include "app/ui/LaterSteps.h"
 #include "app/ui/QtUiPort.h"
 #include "app/ui/ScreenProbe.h"
+#include "app/ui/WFindDlg.h"
 #include "dialogs/WHelp.h"
 #include "groups/ui/WGroupTree.h"
 #include "install/panecommands.h"
@@ -24,6 +25,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QShortcut>
 
 namespace {
 
@@ -44,10 +47,12 @@ ControlMenuMap MainMenuMap() {
             {IDC_SOURCE_PANE, kPopupSource},      {0, 0}};
 }
 
-LayoutRect RectOf(const QWidget* w) {
-    if (!w) return {};
-    const QRect g = w->geometry();
+LayoutRect RectOf(const QRect& g) {
     return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+LayoutRect RectOf(const QWidget* w) {
+    return w ? RectOf(w->geometry()) : LayoutRect{};
 }
 
 void Place(QWidget* w, const LayoutRect& r) {
@@ -179,6 +184,9 @@ void WFontMgrDlg::OnInitDialog() {
     m_pSource->setFocus(Qt::OtherFocusReason);
     UpdateViewMenuChecks();
 
+    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+    connect(find, &QShortcut::activated, this, &WFontMgrDlg::OpenFind);
+
     if (MenuBar())
         for (QMenu* menu : MenuBar()->findChildren<QMenu*>())
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { UpdatePopupState(menu); });
@@ -187,6 +195,39 @@ void WFontMgrDlg::OnInitDialog() {
     const DialogTemplate* t = FindDialogTemplate(IDD_FONTMGR);
     m_lastClient = QSize(DialogUnitsToPixelsX(t->cx, Dpi()), DialogUnitsToPixelsY(t->cy, Dpi()));
     m_bInitDone = true;
+    RestorePlace();
+}
+
+void WFontMgrDlg::RestorePlace() {
+    const WFontMgrApp& app = TheApp();
+    if (!app.m_bHasWindowPlace) return;
+    std::vector<LayoutRect> screens;
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        screens.push_back(RectOf(primary->availableGeometry()));
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen())
+            screens.push_back(RectOf(screen->availableGeometry()));
+    const WindowPlace place = PlaceMainWindow(
+        {app.m_nWindowLeft, app.m_nWindowTop, app.m_nWindowWidth, app.m_nWindowHeight}, screens);
+    // The panes follow the new size as on any resize.
+    setGeometry(place.left, place.top, place.width, place.height);
+}
+
+void WFontMgrDlg::RememberPlace() {
+    if (!HasApp()) return;
+    WFontMgrApp& app = TheApp();
+    const QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+    if (r.width() <= 0 || r.height() <= 0) return;
+    app.m_nWindowLeft = r.x();
+    app.m_nWindowTop = r.y();
+    app.m_nWindowWidth = r.width();
+    app.m_nWindowHeight = r.height();
+    app.m_bHasWindowPlace = 1;
+}
+
+void WFontMgrDlg::done(int result) {
+    if (isVisible()) RememberPlace();
+    WProdDialog::done(result);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -356,6 +397,7 @@ void WFontMgrDlg::UpdateViewMenuChecks() {
     CheckMenuItem(FindMenuAction(view, ID_VIEW_FONTNAMES), checks.fontNames);
     CheckMenuItem(FindMenuAction(view, ID_VIEW_WARNINGS), checks.warnings);
     CheckMenuItem(FindMenuAction(view, ID_VIEW_SUBFOLDERS), checks.subfolders);
+    CheckMenuItem(FindMenuAction(view, ID_VIEW_PREVIEWS), app.m_bShowPreviews != 0);
 }
 
 void WFontMgrDlg::SetViewFilter(int viewType) {
@@ -365,6 +407,31 @@ void WFontMgrDlg::SetViewFilter(int viewType) {
     m_pGroups->RefillPane();
     m_pPerm->RefillPane();
     m_pTemp->RefillPane();
+}
+
+void WFontMgrDlg::OpenFind() {
+    if (!m_pFind) m_pFind = new WFindDlg(this);
+    m_pFind->Open();
+}
+
+void WFontMgrDlg::SetFindText(const std::string& text) {
+    WFontMgrApp& app = TheApp();
+    if (app.m_strFindText == text) return;
+    app.m_strFindText = text;
+    m_pSource->ApplyFind();
+    m_pGroups->ApplyFind();
+    m_pPerm->ApplyFind();
+    m_pTemp->ApplyFind();
+}
+
+FindCounts WFontMgrDlg::CountShownRows() const {
+    FindCounts counts;
+    counts.source = m_pSource->Rows()->rowCount();
+    counts.permanent = m_pPerm->Rows()->rowCount();
+    counts.temporary = m_pTemp->Rows()->rowCount();
+    for (int i = 0; i < m_pGroups->topLevelItemCount(); ++i)
+        counts.groups += m_pGroups->topLevelItem(i)->childCount();
+    return counts;
 }
 
 void WFontMgrDlg::NewGroupWithFonts(std::unique_ptr<FontList> fonts) {
@@ -422,6 +489,15 @@ bool WFontMgrDlg::OnCommand(unsigned id) {
         return true;
     case MenuAction::About:
         ShowAboutBox(this);
+        return true;
+    case MenuAction::Find:
+        OpenFind();
+        return true;
+    case MenuAction::ShowPreviews:
+        app.m_bShowPreviews = app.m_bShowPreviews ? 0 : 1;
+        UpdateViewMenuChecks();
+        for (WFontListPane* pane : std::initializer_list<WFontListPane*>{m_pSource, m_pPerm, m_pTemp})
+            pane->viewport()->update();
         return true;
     case MenuAction::None:
         break;

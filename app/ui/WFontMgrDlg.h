@@ -17,7 +17,13 @@ class WSourceList;
 class WPermList;
 class WTempList;
 class WGroupTree;
+class WFindDlg;
 class QPushButton;
+
+// How many rows each pane shows; for the Groups pane its font nodes.
+struct FindCounts {
+    int source = 0, permanent = 0, temporary = 0, groups = 0;
+};
 
 // A caption or the status line: a static with a sunken edge, and the two-pixel focus frame drawn
 // inside it by inverting the pixels while its pane has the focus.
@@ -59,6 +65,16 @@ public:
     void OnBrowse();
     // The program became active again: a font change since the last time rebuilds the installed panes.
     void OnActivateApp();
+    // Find: the panes keep only the rows that hold the text (all rows for an empty text); the
+    // groups kept open to show the fonts found.
+    void SetFindText(const std::string& text);
+    FindCounts CountShownRows() const;
+    // Edit > Find... and Ctrl+F: the find window, made on first use.
+    void OpenFind();
+    WFindDlg* FindWindow() const { return m_pFind; }
+
+    // Closing keeps the window's place for the next run.
+    void done(int result) override;
 
     // WProdDialog
     bool OnCommand(unsigned id) override;
@@ -113,6 +129,9 @@ private:
     void EndCancelledDragCapture();
     unsigned CaptionOf(const WPane* pane) const;
     void PaintTopLines();
+    // The place remembered from the last run, or the middle of the screen when it lies off every screen.
+    void RestorePlace();
+    void RememberPlace();
 
     WSourceList* m_pSource = nullptr;
     WPermList* m_pPerm = nullptr;
@@ -129,4 +148,5 @@ private:
     // Esc cancelled a drag while the button was still down: its release is swallowed here.
     bool m_bHoldingCancelledDrag = false;
     platform::FontChangeWatcher m_fontWatcher;
+    WFindDlg* m_pFind = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "groups/GroupFile.h"
 #include "groups/GroupIcon.h"
 #include "groups/GroupShellDrop.h"
+#include "install/findrows.h"
 #include "platform/collate.h"
 #include "platform/paths.h"
 #include "resources/pictures.h"
@@ -19,12 +20,14 @@
 #include <QClipboard>
 #include <QDrag>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -34,6 +37,9 @@
 namespace {
 
 enum NodeData { kGroupRole = Qt::UserRole + 1, kFontRole, kImageRole, kLabelRole };
+
+// Find opens the groups it keeps while they show no more fonts than this together.
+constexpr size_t kOpenGroupsUpTo = 200;
 
 // Pixels from the top or bottom edge of the tree within which a drag scrolls it.
 constexpr int kScrollMargin = 10;
@@ -140,6 +146,10 @@ WGroupTree::WGroupTree(WPaneHost* host, QWidget* parent) : QTreeWidget(parent), 
     setObjectName(QStringLiteral("groupsPane"));
     setHeaderHidden(true);
     setColumnCount(1);
+    // The column is as wide as the pane, or as the widest label shown with a scroll bar beyond the
+    // pane's width, so that no name is cut short.
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setRootIsDecorated(true);
     setFocusPolicy(Qt::StrongFocus);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -156,6 +166,15 @@ WGroupTree::WGroupTree(WPaneHost* host, QWidget* parent) : QTreeWidget(parent), 
 }
 
 WGroupTree::~WGroupTree() = default;
+
+int WGroupTree::sizeHintForColumn(int column) const {
+    return std::max(QTreeWidget::sizeHintForColumn(column), viewport()->width());
+}
+
+void WGroupTree::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    header()->resizeSections(QHeaderView::ResizeToContents);
+}
 
 void WGroupTree::InitPane() {
     if (m_images.size() > kImageOpenFolder) {
@@ -231,7 +250,20 @@ GroupTreeNode* WGroupTree::InsertNode(GroupTreeNode* parent, const GroupTreeNode
     return NodeOf(item);
 }
 
+void WGroupTree::ApplyFind() {
+    const WFontMgrApp& app = TheApp();
+    const FindText find(app.m_strFindText);
+    std::vector<const void*> shown = ShownGroupNodes(*app.m_groupList, find, app.m_nViewType);
+    // Most keystrokes of a name leave the tree as it is.
+    if (shown == m_shownNodes) return;
+    RefillGroupTree();
+    const size_t fonts = shown.size() - static_cast<size_t>(topLevelItemCount());
+    if (!find.IsEmpty() && fonts <= kOpenGroupsUpTo) expandAll();
+}
+
 void WGroupTree::RefillGroupTree() {
+    const WFontMgrApp& app = TheApp();
+    m_shownNodes = ShownGroupNodes(*app.m_groupList, FindText(app.m_strFindText), app.m_nViewType);
     std::vector<QTreeWidgetItem*> groups;
     m_pFilling = &groups;
     m_pane.RefillGroupTree();

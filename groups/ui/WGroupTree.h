@@ -32,6 +32,9 @@ public:
     void FillDragState(DragState& drag) override;
 
     void RefillGroupTree();
+    // The find text changed: the tree shows the groups and fonts found, the groups open when they
+    // show few enough fonts to read.
+    void ApplyFind();
     // A new group made of the fonts, which it takes over.
     void NewGroupWithFonts(std::unique_ptr<FontList> fonts) { m_pane.NewGroupWithFonts(std::move(fonts)); }
     // Enter while the tree has the focus: a selected group opens or closes.
@@ -80,6 +83,8 @@ public:
 
     // The label editor closed with a text (the delegate's commit).
     void OnLabelCommitted(QTreeWidgetItem* item, const QString& text);
+    // The widest label shown, and never less than the pane is wide.
+    int sizeHintForColumn(int column) const override;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -89,6 +94,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void UpdateStatusLine(QTreeWidgetItem* item);
@@ -98,6 +104,8 @@ private:
     QList<QIcon> m_images;
     QIcon m_groupIcon;
     QTreeWidgetItem* m_pDropHighlight = nullptr;
+    // What the last refill showed.
+    std::vector<const void*> m_shownNodes;
     // While the tree is refilled: the group nodes made so far, in label order, not yet in the tree,
     // so that their font nodes go in without a change of the view for each.
     std::vector<QTreeWidgetItem*>* m_pFilling = nullptr;

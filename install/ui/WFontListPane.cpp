@@ -5,6 +5,7 @@
 #include "app/ui/LaterSteps.h"
 #include "app/ui/QtUiPort.h"
 #include "install/DragState.h"
+#include "install/findrows.h"
 #include "install/panecommands.h"
 #include "platform/paths.h"
 #include "resources/pictures.h"
@@ -15,14 +16,100 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <algorithm>
+#include <array>
 
 namespace {
 // Row texts are built in a 260-character buffer.
 constexpr size_t kRowTextLimit = 259;
+
+// Row texts beyond the buffer's size are cut.
+std::string DrawnRowText(const FontItem& font, bool fileNames) {
+    std::string text = PaneRowText(font, fileNames);
+    if (text.size() > kRowTextLimit) text.resize(kRowTextLimit);
+    return text;
+}
+
+// What a row shows: a file's own name, also where the code page cannot spell it.
+QString ShownRowText(const FontItem& font, bool fileNames) {
+    if (fileNames && !font.m_strFilePath.empty())
+        return QString::fromUtf8(platform::HostNameOf(font.m_strFilePath))
+            .left(static_cast<qsizetype>(kRowTextLimit));
+    return FromAnsi(DrawnRowText(font, fileNames));
+}
+
+// With previews on, a row's name in its own face, squeezed across when it is wider than the row's
+// room so that it is never cut; with previews off, the plain row.
+class PreviewDelegate : public QStyledItemDelegate {
+public:
+    explicit PreviewDelegate(WFontListPane* pane) : QStyledItemDelegate(pane), m_pane(pane) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        const FontItem* font = m_pane->Rows()->FontAt(index.row());
+        if (!font || !HasApp() || !TheApp().m_bShowPreviews) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QString text = opt.text;
+        QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+        const QRectF room = textRect.adjusted(margin, 0, -margin, 0);
+        painter->save();
+        painter->setPen(opt.palette.color((opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                               : QPalette::Text));
+        QRawFont face;
+        const PanePreviews::State state =
+            m_pane->Previews()->Face(*font, QFontInfo(opt.font).pixelSize(), &face);
+        const QList<quint32> glyphs =
+            state == PanePreviews::State::Ready ? face.glyphIndexesForString(text) : QList<quint32>();
+        const bool drawable = std::any_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return g != 0; });
+        if (drawable) {
+            QList<QPointF> positions;
+            qreal x = 0;
+            for (const QPointF& advance : face.advancesForGlyphIndexes(glyphs)) {
+                positions.append(QPointF(x, 0));
+                x += advance.x();
+            }
+            QGlyphRun run;
+            run.setRawFont(face);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            const qreal baseline = room.center().y() + (face.ascent() - face.descent()) / 2;
+            painter->translate(room.left(), baseline);
+            if (x > room.width() && x > 0) painter->scale(room.width() / x, 1);
+            painter->drawGlyphRun(QPointF(0, 0), run);
+        } else {
+            painter->setFont(opt.font);
+            painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter, text);
+            if (state == PanePreviews::State::Failed || state == PanePreviews::State::Ready) {
+                // The face cannot draw this name: the mark under the interface font's text.
+                const QFontMetricsF metrics(opt.font);
+                const qreal y = room.center().y() + metrics.ascent() / 2 + 2;
+                painter->setPen(QPen(painter->pen().color(), 1, Qt::DotLine));
+                painter->drawLine(
+                    QPointF(room.left(), y),
+                    QPointF(room.left() + std::min(metrics.horizontalAdvance(text), room.width()), y));
+            }
+        }
+        painter->restore();
+    }
+
+private:
+    WFontListPane* m_pane;
+};
 
 // Focus that moves to a menu is not a change of pane.
 bool IsMenuFocusReason(Qt::FocusReason reason) {
@@ -40,16 +127,9 @@ int FontRowModel::rowCount(const QModelIndex& parent) const {
 QVariant FontRowModel::data(const QModelIndex& index, int role) const {
     const FontItem* font = FontAt(index.row());
     if (!font || index.column() != 0) return QVariant();
-    if (role == Qt::DisplayRole) {
-        const bool fileNames = m_kind == ListPaneKind::Source && HasApp() && TheApp().m_bViewFileNames;
-        // A file's own name, also where the code page cannot spell it.
-        if (fileNames && !font->m_strFilePath.empty())
-            return QString::fromUtf8(platform::HostNameOf(font->m_strFilePath))
-                .left(static_cast<qsizetype>(kRowTextLimit));
-        std::string text = PaneRowText(*font, fileNames);
-        if (text.size() > kRowTextLimit) text.resize(kRowTextLimit);
-        return FromAnsi(text);
-    }
+    if (role == Qt::DisplayRole)
+        return ShownRowText(*font, m_kind == ListPaneKind::Source && HasApp() && TheApp().m_bViewFileNames);
+    if (role == Qt::SizeHintRole && m_rowSize.isValid()) return m_rowSize;
     if (role == Qt::DecorationRole) {
         const int image = PaneRowImage(*font);
         if (image < m_icons.size()) return m_icons[image];
@@ -101,7 +181,9 @@ bool FontRowModel::RemoveRowOf(const FontItem* font) {
 // The common pane
 
 WFontListPane::WFontListPane(ListPaneKind kind, WPaneHost* host, QWidget* parent)
-    : QListView(parent), m_kind(kind), m_pHost(host), m_pModel(new FontRowModel(kind, this)) {
+    : QListView(parent), m_kind(kind), m_pHost(host), m_pModel(new FontRowModel(kind, this)),
+      m_pPreviews(new PanePreviews(this)) {
+    setItemDelegate(new PreviewDelegate(this));
     setObjectName(kind == ListPaneKind::Source      ? QStringLiteral("sourcePane")
                   : kind == ListPaneKind::Permanent ? QStringLiteral("permPane")
                                                     : QStringLiteral("tempPane"));
@@ -130,13 +212,83 @@ void WFontListPane::InitPane() {
     RefillPane();
 }
 
+bool WFontListPane::ShowsFileNames() const {
+    return m_kind == ListPaneKind::Source && TheApp().m_bViewFileNames;
+}
+
+std::vector<FontItem*> WFontListPane::FoundRows() const {
+    return KeepFoundRows(m_allRows, FindText(TheApp().m_strFindText), ShowsFileNames());
+}
+
 void WFontListPane::RefillPane() {
-    m_pModel->SetRows(PaneRowsOf(List(), TheApp().m_nViewType));
+    m_allRows = PaneRowsOf(List(), TheApp().m_nViewType);
+    m_pModel->SetRows(FoundRows());
+    FitColumns();
     clearSelection();
 }
 
+void WFontListPane::ApplyFind() {
+    std::vector<FontItem*> kept = FoundRows();
+    // Most keystrokes of a name keep the rows as they are.
+    if (kept == m_pModel->Rows()) return;
+    const std::vector<FontItem*> selected = SelectedFonts();
+    m_pModel->SetRows(std::move(kept));
+    SelectFontRows(selected);
+}
+
 void WFontListPane::EmptyPane() {
+    m_allRows.clear();
     m_pModel->SetRows({});
+    m_pModel->SetRowSize(QSize());
+}
+
+QSize WFontListPane::RowSizeFor(const QString& text) {
+    // What the delegate answers for a row of this text: every row has an icon of the same size.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = text;
+    if (!m_images.isEmpty()) {
+        option.features |= QStyleOptionViewItem::HasDecoration;
+        option.icon = m_images.front();
+    }
+    return style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this);
+}
+
+std::string WFontListPane::RowTextOf(const FontItem& font) const {
+    return DrawnRowText(font, ShowsFileNames());
+}
+
+void WFontListPane::FitColumns() {
+    // Every row of the pane counts, also those that Find leaves out, so that the columns keep
+    // their width while a name is typed.
+    if (m_allRows.empty()) {
+        m_pModel->SetRowSize(QSize());
+        return;
+    }
+    // Summing the advances of the bytes is cheap; only the rows that may be the widest are measured
+    // as drawn, so that a pane of many thousand rows refills at once.
+    const QFontMetricsF metrics(font());
+    std::array<float, 256> advance{};
+    for (int byte = 1; byte < 256; ++byte)
+        advance[static_cast<size_t>(byte)] =
+            static_cast<float>(metrics.horizontalAdvance(FromAnsi(std::string(1, static_cast<char>(byte)))));
+    std::vector<std::string> texts;
+    texts.reserve(m_allRows.size());
+    for (const FontItem* font : m_allRows) texts.push_back(RowTextOf(*font));
+    QString widestText;
+    qreal widest = -1;
+    const float slack = 4 + static_cast<float>(metrics.averageCharWidth());
+    for (size_t i : WidestRowCandidates(texts, advance, slack)) {
+        const QString text = ShownRowText(*m_allRows[i], ShowsFileNames());
+        const qreal width = metrics.horizontalAdvance(text);
+        if (width > widest) {
+            widest = width;
+            widestText = text;
+        }
+    }
+    m_pModel->SetRowSize(RowSizeFor(widestText));
+    scheduleDelayedItemsLayout();
 }
 
 std::vector<int> WFontListPane::SelectedRows() const {
@@ -178,19 +330,28 @@ std::vector<FontItem*> WFontListPane::SelectedFonts() {
 }
 
 void WFontListPane::AddRow(FontItem* font) {
-    if (font && PassesViewFilter(*font, TheApp().m_nViewType)) m_pModel->AppendRow(font);
+    const WFontMgrApp& app = TheApp();
+    if (!font || !PassesViewFilter(*font, app.m_nViewType)) return;
+    m_allRows.push_back(font);
+    const QSize size = RowSizeFor(ShownRowText(*font, ShowsFileNames()));
+    const QSize uniform = m_pModel->RowSize();
+    m_pModel->SetRowSize(uniform.isValid() ? uniform.expandedTo(size) : size);
+    if (IsFound(*font, FindText(app.m_strFindText), ShowsFileNames())) m_pModel->AppendRow(font);
+    scheduleDelayedItemsLayout();
 }
 
 bool WFontListPane::RemoveRow(FontItem* font) {
+    const auto held = std::find(m_allRows.begin(), m_allRows.end(), font);
+    if (held != m_allRows.end()) m_allRows.erase(held);
     return m_pModel->RemoveRowOf(font);
 }
 
 void WFontListPane::SortRows() {
     const std::vector<FontItem*> selected = SelectedFonts();
     FontItem* current = m_pModel->FontAt(currentIndex().row());
-    std::vector<FontItem*> rows = m_pModel->Rows();
-    SortPaneRows(rows);
-    m_pModel->SetRows(std::move(rows));
+    SortPaneRows(m_allRows);
+    m_pModel->SetRows(FoundRows());
+    FitColumns();
     SelectFontRows(selected);
     if (current)
         selectionModel()->setCurrentIndex(m_pModel->index(m_pModel->RowOf(current)),
@@ -364,6 +525,11 @@ void WFontListPane::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void WFontListPane::changeEvent(QEvent* event) {
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::FontChange && m_pModel->rowCount()) FitColumns();
 }
 
 void WFontListPane::focusInEvent(QFocusEvent* event) {

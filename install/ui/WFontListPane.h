@@ -6,6 +6,7 @@
 #include "app/ui/WPane.h"
 #include "install/PanePort.h"
 #include "install/listpanes.h"
+#include "install/ui/PanePreviews.h"
 
 #include <QAbstractListModel>
 #include <QIcon>
@@ -29,6 +30,10 @@ public:
     void AppendRow(FontItem* font);
     bool RemoveRowOf(const FontItem* font);
     void SetIcons(QList<QIcon> icons) { m_icons = std::move(icons); }
+    // Every row takes this size, so that each column is as wide as the widest row; an invalid size
+    // lets the view measure each row itself.
+    QSize RowSize() const { return m_rowSize; }
+    void SetRowSize(QSize size) { m_rowSize = size; }
 
 private:
     ListPaneKind m_kind;
@@ -37,6 +42,7 @@ private:
     mutable std::unordered_map<const FontItem*, int> m_rowOf;
     mutable bool m_rowOfValid = false;
     QList<QIcon> m_icons;
+    QSize m_rowSize;
 };
 
 class WFontListPane : public QListView, public WPane, public PanePort {
@@ -48,12 +54,17 @@ public:
     FontRowModel* Rows() const { return m_pModel; }
     int RememberedRow() const { return m_nRememberedRow; }
     bool HasImages() const { return !m_images.isEmpty(); }
+    PanePreviews* Previews() const { return m_pPreviews; }
     std::vector<int> SelectedRows() const;
     void SelectRow(int row, bool select);
     // Adds the rows of these fonts to the selection at once (fonts without a row are left out).
     void SelectFontRows(const std::vector<FontItem*>& fonts);
     // The main window goes away before its children: the pane stops reporting to it.
     void DetachHost() { m_pHost = nullptr; }
+    // Every row takes the size of the widest row, text and icon, so that no name is cut short.
+    void FitColumns();
+    // The find text changed: the pane keeps the rows that hold it, and their selection.
+    void ApplyFind();
 
     // WPane
     QWidget* PaneWidget() override { return this; }
@@ -86,6 +97,7 @@ protected:
     // A press on a row moved far enough: the main window's drag of the selected rows begins.
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -94,10 +106,20 @@ private:
     void SelectAll();
     void NewGroup();
     int RowAt(const QPoint& pos) const;
+    // The Source pane with Display Filenames.
+    bool ShowsFileNames() const;
+    // The size a row of this text needs on its own.
+    QSize RowSizeFor(const QString& text);
+    std::string RowTextOf(const FontItem& font) const;
+    // The rows of m_allRows that the find text keeps.
+    std::vector<FontItem*> FoundRows() const;
 
     ListPaneKind m_kind;
     WPaneHost* m_pHost;
     FontRowModel* m_pModel;
+    PanePreviews* m_pPreviews;
+    // The pane's rows before Find: its list's fonts that pass the View filter, sorted.
+    std::vector<FontItem*> m_allRows;
     QList<QIcon> m_images;
     int m_nRememberedRow = -1;
     // The row a left press may drag from (-1 none), where the press was, and whether the press

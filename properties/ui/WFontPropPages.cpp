@@ -14,9 +14,11 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -339,6 +341,122 @@ void WPage2::OnInitDialog() {
 
 void WPage2::paintEvent(QPaintEvent*) {
     platform::WaitCursor wait(TheApp().Ui());
+    QPainter painter(this);
+    DrawTypeIcon(this, painter, m_pSheet->TypeIcon());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Waterfall
+
+WWaterfallView::WWaterfallView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("waterfallLines"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+}
+
+void WWaterfallView::SetFonts(const platform::LOGFONTA& lf, const OutlineFile& outline, int dpi) {
+    m_lines.clear();
+    for (int points : WaterfallSizes()) {
+        platform::LOGFONTA sized = lf;
+        sized.lfHeight = SampleHeight(dpi, points);
+        sized.lfWidth = 0;
+        m_lines.push_back({points, std::make_unique<PageFont>(sized, outline)});
+    }
+    updateGeometry();
+    adjustSize();
+    update();
+}
+
+void WWaterfallView::SetText(const QString& text) {
+    m_strText = text;
+    adjustSize();
+    update();
+}
+
+int WWaterfallView::LabelWidth() const {
+    return fontMetrics().horizontalAdvance(QStringLiteral("000")) + 8;
+}
+
+std::vector<std::pair<int, int>> WWaterfallView::LineTops() const {
+    std::vector<std::pair<int, int>> tops;
+    qreal y = 2;
+    for (const Line& line : m_lines) {
+        tops.emplace_back(static_cast<int>(y), line.points);
+        y += std::max<qreal>(line.font->LineHeight(), fontMetrics().height());
+    }
+    return tops;
+}
+
+QSize WWaterfallView::sizeHint() const {
+    qreal width = 0, height = 4;
+    for (const Line& line : m_lines) {
+        width = std::max(width, line.font->Advance(m_strText));
+        height += std::max<qreal>(line.font->LineHeight(), fontMetrics().height());
+    }
+    return QSize(LabelWidth() + static_cast<int>(width) + 8, static_cast<int>(height));
+}
+
+void WWaterfallView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    const std::vector<std::pair<int, int>> tops = LineTops();
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        const qreal top = tops[i].first;
+        const PageFont& font = *m_lines[i].font;
+        // The size sits on the line's baseline, in the page's own font.
+        const qreal baseline = top + std::max<qreal>(font.Ascent(), fontMetrics().ascent());
+        painter.drawText(QPointF(4, baseline), QString::number(m_lines[i].points));
+        font.Draw(painter, QPointF(LabelWidth(), baseline - font.Ascent()), m_strText);
+    }
+}
+
+WPage3::WPage3(WFontPropSheet* sheet)
+    : WProdPage(IDD_WATERFALL_PAGE, 0, {}, 0, QStringLiteral("Waterfall")), m_pSheet(sheet) {
+    setObjectName(QStringLiteral("waterfallPage"));
+}
+
+QLineEdit* WPage3::TextBox() const {
+    return qobject_cast<QLineEdit*>(GetDlgItem(IDC_WATERFALL_TEXT));
+}
+
+std::string WPage3::Text() const {
+    return WaterfallText(HasApp() ? TheApp().m_strWaterfallText : std::string());
+}
+
+void WPage3::OnInitDialog() {
+    m_pItem = m_pSheet->Item();
+    if (!m_pItem) return; // the font went and the sheet is closing
+    SetFontName(this, m_pSheet->FontName());
+    if (QWidget* frame = GetDlgItem(IDC_TYPE_ICON)) frame->hide();
+    // The lines scroll inside the frame of the template: the larger sizes need more room.
+    if (QWidget* area = GetDlgItem(IDC_WATERFALL_AREA)) {
+        m_pScroll = new QScrollArea(this);
+        m_pScroll->setObjectName(QStringLiteral("waterfallArea"));
+        m_pScroll->setProperty("controlId", static_cast<unsigned>(IDC_WATERFALL_AREA));
+        m_pScroll->setGeometry(area->geometry());
+        m_pScroll->setFrameStyle(QFrame::Box | QFrame::Plain);
+        m_pScroll->setBackgroundRole(QPalette::Base);
+        area->hide();
+        m_pView = new WWaterfallView(m_pScroll);
+        const int dpi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+        m_pView->SetFonts(PageLogFont(*m_pItem), OutlineFileToDraw(*m_pItem), dpi);
+        m_pView->SetText(FromAnsi(Text()));
+        m_pScroll->setWidget(m_pView);
+        m_pScroll->show();
+    }
+    if (QLineEdit* box = TextBox()) {
+        box->setMaxLength(static_cast<int>(kWaterfallTextMax));
+        box->setText(FromAnsi(Text()));
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (HasApp()) TheApp().m_strWaterfallText = ToAnsi(text);
+            if (m_pView) m_pView->SetText(FromAnsi(Text()));
+        });
+    }
+    // The base hooks context help onto every child, the lines included.
+    WProdPage::OnInitDialog();
+}
+
+void WPage3::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     DrawTypeIcon(this, painter, m_pSheet->TypeIcon());
 }

@@ -13,7 +13,9 @@
 class FontItem;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
+class QScrollArea;
 class WFontPropSheet;
 
 // Sample: the sentence in the font at the chosen size.
@@ -121,4 +123,54 @@ private:
     QString m_strName, m_strCode;
     int m_nFirstCode = 33, m_nLastCode = 255;
     FaceLookupInstall m_ownInstall;
+};
+
+// The lines of the Waterfall page: the text at each size, the size at the left.
+class WWaterfallView : public QWidget {
+    Q_OBJECT
+public:
+    explicit WWaterfallView(QWidget* parent);
+    // One font per size, from the item's logical font (and a Type 1 font's own outline).
+    void SetFonts(const platform::LOGFONTA& lf, const OutlineFile& outline, int dpi);
+    void SetText(const QString& text);
+    QString Text() const { return m_strText; }
+    int LineCount() const { return static_cast<int>(m_lines.size()); }
+    // The top of each line and its size, as drawn.
+    std::vector<std::pair<int, int>> LineTops() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int LabelWidth() const;
+    struct Line {
+        int points;
+        std::unique_ptr<PageFont> font;
+    };
+    std::vector<Line> m_lines;
+    QString m_strText;
+};
+
+// Waterfall: a text of one's own at every size of the Sample page, one line per size.
+class WPage3 : public WProdPage {
+    Q_OBJECT
+public:
+    explicit WPage3(WFontPropSheet* sheet);
+    QLineEdit* TextBox() const;
+    WWaterfallView* View() const { return m_pView; }
+    QScrollArea* ScrollArea() const { return m_pScroll; }
+    // The text the page shows and prints.
+    std::string Text() const;
+    void ForgetItem() { m_pItem = nullptr; }
+
+protected:
+    void OnInitDialog() override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    WFontPropSheet* m_pSheet;
+    FontItem* m_pItem = nullptr;
+    QScrollArea* m_pScroll = nullptr;
+    WWaterfallView* m_pView = nullptr;
 };

@@ -25,9 +25,11 @@ WFontPropSheet::WFontPropSheet(const QString& caption, FontItem* item, QWidget* 
         m_pPage0 = new WPage0(this);
         m_pPage1 = new WPage1(this);
         m_pPage2 = new WPage2(this);
-        AddPage(m_pPage0);
-        AddPage(m_pPage1);
-        AddPage(m_pPage2);
+        m_pPage3 = new WPage3(this);
+        // Pages in tab order; pages beyond the original three follow Character Set.
+        for (WPropertyPage* page :
+             std::initializer_list<WPropertyPage*>{m_pPage0, m_pPage1, m_pPage2, m_pPage3})
+            AddPage(page);
         m_strFontName = SheetFontName(*item);
         OpenSheetOnFont(*item);
     }
@@ -142,6 +144,7 @@ void WFontPropSheet::FontItemGoing(FontItem& item) {
     ReleasePreviewOnce();
     m_pPage0->ForgetItem();
     m_pPage2->ForgetItem();
+    m_pPage3->ForgetItem();
     m_pItem = nullptr;
     // Deleted later: the sheet may be inside one of its own handlers (a message box, the print
     // dialog) while a list deletes the font.
@@ -166,5 +169,8 @@ void WFontPropSheet::PrintActivePage() {
         // The table always uses 18 points, whatever the Sample page shows.
         WSamplePrinter printer(this);
         printing::PrintCharacterTable(printer, item, 18);
+    } else if (page == m_pPage3) {
+        WSamplePrinter printer(this);
+        printing::PrintWaterfall(printer, item, WaterfallSizes(), m_pPage3->Text());
     }
 }

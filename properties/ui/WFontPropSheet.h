@@ -13,6 +13,7 @@ class QPushButton;
 class WPage0;
 class WPage1;
 class WPage2;
+class WPage3;
 
 // The sheet watches its font: when a list deletes the font, the sheet gives back its preview and its
 // pages' installs while the font is whole, and closes. The item therefore outlives the sheet.
@@ -35,6 +36,7 @@ public:
     WPage0* SamplePage() const { return m_pPage0; }
     WPage1* InfoPage() const { return m_pPage1; }
     WPage2* CharacterSetPage() const { return m_pPage2; }
+    WPage3* WaterfallPage() const { return m_pPage3; }
     QPushButton* PrintButton() const { return m_pPrint; }
     QPushButton* CloseButton() const { return m_pClose; }
 
@@ -59,6 +61,7 @@ private:
     WPage0* m_pPage0;
     WPage1* m_pPage1;
     WPage2* m_pPage2;
+    WPage3* m_pPage3;
     QPushButton* m_pPrint = nullptr;
     QPushButton* m_pClose = nullptr;
     bool m_bReleased = false;

@@ -151,4 +151,45 @@ TEST_F(AppFixture, LongLastFolderIsCutToItsBuffer) {
     EXPECT_EQ(app.m_strLastFolder, "C:\\WINDOWS");
 }
 
+TEST_F(AppFixture, WaterfallTextAndWindowPlaceAreKeptOnlyOnceTheyAreTheUsersOwn) {
+    {
+        WFontMgrApp app(ui);
+        app.Config().LocateSharedConfig(true);
+        app.ReadSettings();
+        EXPECT_EQ(app.m_strWaterfallText, "The quick brown fox jumped over the lazy dog.");
+        EXPECT_EQ(app.m_bHasWindowPlace, 0);
+        app.m_strWaterfallText = "Sphinx of black quartz";
+        app.m_bHasWindowPlace = 1;
+        app.m_nWindowLeft = -20;
+        app.m_nWindowTop = 40;
+        app.m_nWindowWidth = 1200;
+        app.m_nWindowHeight = 800;
+        app.WriteSettings();
+    }
+    {
+        WFontMgrApp app(ui);
+        app.Config().LocateSharedConfig(true);
+        app.ReadSettings();
+        EXPECT_EQ(app.m_strWaterfallText, "Sphinx of black quartz");
+        EXPECT_EQ(app.m_bHasWindowPlace, 1);
+        EXPECT_EQ(app.m_nWindowLeft, -20);
+        EXPECT_EQ(app.m_nWindowWidth, 1200);
+        EXPECT_EQ(app.m_nWindowHeight, 800);
+        // Back to the sample sentence: the key goes.
+        app.m_strWaterfallText = "The quick brown fox jumped over the lazy dog.";
+        app.WriteSettings();
+        EXPECT_EQ(profile::GetString(settings, "config", "WaterfallText", "absent"), "absent");
+    }
+    // A place with a value missing or no size is no place.
+    for (const char* text :
+         {"[config]\r\nWindowLeft=1\r\nWindowTop=2\r\nWindowWidth=300\r\n",
+          "[config]\r\nWindowLeft=1\r\nWindowTop=2\r\nWindowWidth=0\r\nWindowHeight=9\r\n"}) {
+        image.WriteFile(settings, text);
+        WFontMgrApp app(ui);
+        app.Config().LocateSharedConfig(true);
+        app.ReadSettings();
+        EXPECT_EQ(app.m_bHasWindowPlace, 0) << text;
+    }
+}
+
 } // namespace

@@ -44,6 +44,20 @@ TEST(ListPaneRows, TextShowsTheType1StyleOrTheFileName) {
     for (const Case& c : cases) EXPECT_EQ(PaneRowText(c.font, c.fileNames), c.text);
 }
 
+TEST(ListPaneRows, WidestCandidatesAreTheRowsNearTheWidestSumOfAdvances) {
+    std::array<float, 256> advance{};
+    advance['i'] = 2;
+    advance['m'] = 10;
+    advance[0xC4] = 8; // a Windows-1252 letter counts like any other byte
+    const std::vector<std::string> texts = {"", "mmm", "iiiiiiiiiiiiii", "mm\xC4", "mmi", "m"};
+    EXPECT_EQ(WidestRowCandidates(texts, advance, 0), (std::vector<size_t>{1}));
+    EXPECT_EQ(WidestRowCandidates(texts, advance, 2), (std::vector<size_t>{1, 2, 3}));
+    EXPECT_EQ(WidestRowCandidates(texts, advance, 8), (std::vector<size_t>{1, 2, 3, 4}));
+    EXPECT_TRUE(WidestRowCandidates({}, advance, 4).empty());
+    // Only empty names: every row is as wide as the widest.
+    EXPECT_EQ(WidestRowCandidates({"", ""}, advance, 0), (std::vector<size_t>{0, 1}));
+}
+
 TEST(ListPaneRows, IconByType) {
     EXPECT_EQ(PaneRowImage(Font("a", FT_TRUETYPE)), kImageTrueType);
     EXPECT_EQ(PaneRowImage(Font("a", FT_TYPE1)), kImageType1);

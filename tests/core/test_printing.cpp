@@ -340,6 +340,39 @@ TEST(PrintPages, SampleAtTheSizeInsideTheMargins) {
     EXPECT_TRUE(cancelled.drawn.empty());
 }
 
+TEST(PrintPages, WaterfallPrintsEachSizeOnItsLineAndBreaksPagesWithTheHeader) {
+    auto font = Font("Gill Sans", FT_TRUETYPE);
+    RecordingDevice device; // font lines 60 high; 2400 pixels between the margins
+    device.chars.height = 900;
+    ListPrinter printer(device, false);
+    EXPECT_EQ(PrintWaterfall(printer, *font, {8, 24, 72}, "Hamburgefonts"), 1);
+    ASSERT_EQ(device.fonts.size(), 4u); // the 72 is made again on its new page
+    EXPECT_EQ(device.fonts[0].lfHeight, -33);
+    EXPECT_EQ(device.fonts[2].lfHeight, -300);
+    EXPECT_EQ(device.Texts(), (std::vector<std::string>{
+                                  "Kelvra TYPESTOW : Gill Sans", "  ", "Hamburgefonts", "8", "Hamburgefonts",
+                                  "24", "Kelvra TYPESTOW : Gill Sans", "  ", "Hamburgefonts", "72"}));
+    std::vector<Drawn> lines;
+    for (const Drawn& d : device.drawn)
+        if (d.text == "Hamburgefonts" || d.text == "8" || d.text == "24" || d.text == "72")
+            lines.push_back(d);
+    // The sizes in the printer's font at the left margin, the text half an inch further in the font.
+    EXPECT_EQ(lines[0].x, 450);
+    EXPECT_TRUE(lines[0].inFont);
+    EXPECT_EQ(lines[1].x, 300);
+    EXPECT_FALSE(lines[1].inFont);
+    EXPECT_EQ(lines[2].y, lines[0].y + 900);
+    EXPECT_EQ(lines[4].page, 2);
+    EXPECT_EQ(lines[4].y, 350);
+    EXPECT_EQ(device.ended, 1);
+
+    RecordingDevice cancelled;
+    cancelled.dialogOk = false;
+    ListPrinter none(cancelled, false);
+    EXPECT_EQ(PrintWaterfall(none, *font, {8}, "x"), 0);
+    EXPECT_TRUE(cancelled.drawn.empty());
+}
+
 TEST(PrintPages, CharacterTableLabelsAndCells) {
     auto font = Font("Gill Sans", FT_TRUETYPE);
     RecordingDevice device; // cells 60 by 90 from metrics 40 by 60

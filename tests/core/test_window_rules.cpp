@@ -211,4 +211,25 @@ TEST(FolderChooser, ListsSubfoldersAndStartsAtTheNearestExistingFolder) {
     EXPECT_EQ(DriveRoots().front(), "C:\\");
 }
 
+TEST(MainWindowPlace, ARememberedPlaceOffEveryScreenOpensCentred) {
+    const std::vector<LayoutRect> screens = {{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}};
+    struct Case {
+        const char* what;
+        WindowPlace remembered;
+        WindowPlace expected;
+    };
+    const Case cases[] = {
+        {"on the first screen", {100, 50, 900, 600}, {100, 50, 900, 600}},
+        {"on the second screen", {2000, 100, 800, 600}, {2000, 100, 800, 600}},
+        {"across both", {1800, 10, 400, 300}, {1800, 10, 400, 300}},
+        {"its top edge just on a screen", {-800, 1072, 900, 600}, {-800, 1072, 900, 600}},
+        {"right of every screen", {4000, 100, 800, 600}, {560, 240, 800, 600}},
+        {"above every screen", {100, -700, 800, 600}, {560, 240, 800, 600}},
+        {"only its corner on a screen", {-880, 500, 900, 600}, {510, 240, 900, 600}},
+        {"larger than the screen", {9000, 9000, 2500, 1500}, {0, 0, 1920, 1080}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlaceMainWindow(c.remembered, screens), c.expected) << c.what;
+    EXPECT_EQ(PlaceMainWindow({5, 6, 7, 8}, {}), (WindowPlace{5, 6, 7, 8}));
+}
+
 } // namespace
