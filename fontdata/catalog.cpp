@@ -175,11 +175,19 @@ int WFontMgrApp::ReconcileTempFontFolder() {
     for (const platform::FoundFile& found : platform::FindFiles(folder + "\\*.ttf")) {
         if (found.attributes & platform::kAttrDirectory) continue;
         const std::string path = folder + "\\" + found.name;
+        // The full name the catalog knows the font by, from the facts kept for the file: a start
+        // reads no TempFont file whose facts are known already.
+        // A file the font table cannot load is named by the file's own name table, as before.
+        const std::vector<platform::ActiveFace> faces = platform::FacesOfFontFile(path);
         FontItem scratch;
-        scratch.m_strFilePath = path;
-        scratch.m_nType = FT_TRUETYPE;
-        scratch.EnsureTrueTypeInfo();
-        // A file without a name (unreadable, damaged) belongs to no font.
+        if (!faces.empty()) {
+            scratch.SetFromEnumLogFont(faces.front().logFont);
+        } else {
+            scratch.m_strFilePath = path;
+            scratch.m_nType = FT_TRUETYPE;
+            scratch.EnsureTrueTypeInfo();
+        }
+        // A file without a name (unreadable, damaged, no font) belongs to no font.
         auto it = scratch.m_strFullName.empty() ? byName.end() : byName.find(scratch.m_strFullName);
         FontItem* owner = it == byName.end() ? nullptr : it->second;
         if (owner)
@@ -193,7 +201,7 @@ int WFontMgrApp::ReconcileTempFontFolder() {
 int WFontMgrApp::RecordTempInstall(const FontItem& item) {
     const std::string file = TempRecordFilePath();
     platform::ImageLock lock;
-    std::string bytes = platform::ReadWholeFile(file).value_or(std::string());
+    std::string bytes = platform::ReadStateFile(file).value_or(std::string());
     const std::string name = AsRecordField(item.m_strFullName);
     auto records = ParseTempInstallRecords(bytes);
     for (const TempInstallRecord& r : records)
@@ -201,11 +209,11 @@ int WFontMgrApp::RecordTempInstall(const FontItem& item) {
     // A partial record at the end would shift every record after it: it is dropped.
     bytes.resize(records.size() * kTempRecordSize);
     bytes += MakeTempInstallRecord(item.m_strFullName, item.m_strOriginalPath);
-    return platform::WriteWholeFile(file, bytes) ? 1 : 0;
+    return platform::WriteStateFile(file, bytes) ? 1 : 0;
 }
 
 int WFontMgrApp::LookupTempInstallRecord(FontItem& item) {
-    auto bytes = platform::ReadWholeFile(TempRecordFilePath());
+    auto bytes = platform::ReadStateFile(TempRecordFilePath());
     if (!bytes) return 0;
     const std::string name = AsRecordField(item.m_strFullName);
     for (const TempInstallRecord& r : ParseTempInstallRecords(*bytes))
@@ -219,7 +227,7 @@ int WFontMgrApp::LookupTempInstallRecord(FontItem& item) {
 int WFontMgrApp::PruneTempInstallRecords() {
     const std::string file = TempRecordFilePath();
     platform::ImageLock lock;
-    auto bytes = platform::ReadWholeFile(file);
+    auto bytes = platform::ReadStateFile(file);
     if (!bytes) return 0;
     if (bytes->empty()) return 1;
     FontList& temp = ListOf(m_tempList);
@@ -229,5 +237,5 @@ int WFontMgrApp::PruneTempInstallRecords() {
     for (const TempInstallRecord& r : ParseTempInstallRecords(*bytes))
         if (installed.count(r.name)) kept += r.bytes;
     if (kept == *bytes) return 1;
-    return platform::WriteWholeFile(file, kept) ? 1 : 0;
+    return platform::WriteStateFile(file, kept) ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include "app/WFontMgrApp.h"
 #include "app/folders.h"
 #include "fontdata/Type1.h"
+#include "platform/batch.h"
 #include "platform/broadcast.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
@@ -85,6 +86,8 @@ void CopyIntoFontsFolder(FontItem& item, const std::string& oldFolder) {
         item.m_bRemote = 0;
         return;
     }
+    // A file that is no font stays where it is; the install turns it down.
+    if (item.m_nType == FT_TRUETYPE && !HasFontFileHeader(item.m_strFilePath)) return;
     CopyFileWithPrompt(item.m_strFilePath, target);
     if (item.m_nType == FT_TYPE1) {
         CopyFileWithPrompt(OutlinePathOf(item.m_strFilePath), OutlinePathOf(target));
@@ -134,18 +137,21 @@ void UninstallPermanentRows(PanePort& pane, bool toClipboard) {
 
     RemovedFonts removed;
     bool failed = false, rowLeft = false;
-    for (FontItem* font : selected) {
-        if (!UninstallPermanent(*font)) {
-            failed = true;
-            continue;
+    {
+        platform::BatchScope batch;
+        for (FontItem* font : selected) {
+            if (!UninstallPermanent(*font)) {
+                failed = true;
+                continue;
+            }
+            auto owned = app.m_permList->RemoveAt(app.m_permList->Find(font));
+            if (inFontsFolder) RelocateFromFontsFolder(*font);
+            if (!pane.RemoveRow(font)) failed = rowLeft = true;
+            if (toClipboard && owned && !HoldsSameFontAndFile(*app.m_clipboard, *owned))
+                app.m_clipboard->AddTail(std::move(owned));
+            else if (owned)
+                removed.push_back(std::move(owned));
         }
-        auto owned = app.m_permList->RemoveAt(app.m_permList->Find(font));
-        if (inFontsFolder) RelocateFromFontsFolder(*font);
-        if (!pane.RemoveRow(font)) failed = rowLeft = true;
-        if (toClipboard && owned && !HoldsSameFontAndFile(*app.m_clipboard, *owned))
-            app.m_clipboard->AddTail(std::move(owned));
-        else if (owned)
-            removed.push_back(std::move(owned));
     }
     // A row that would not go must not outlive its font.
     if (rowLeft) pane.Refill();
@@ -235,18 +241,21 @@ void PasteIntoPermanent(PanePort& permPane, PanePort& tempPane) {
     NoticeAlreadyPermanent(clipboard, owner);
     RemovedFonts removed;
     bool added = false, refillTemp = false;
-    for (FontItem* font : clipboard) {
-        auto x = std::make_unique<FontItem>(*font);
-        const std::string folder = FolderBeforeLastBackslash(x->m_strFilePath);
-        if ((copy && TestRemote(*x)) || x->m_strFilePath.empty() || folder == TempFontFolder()) {
-            if (x->m_strFilePath.empty()) TakeUpOriginalPath(*x);
-            CopyIntoFontsFolder(*x, folder);
-        }
-        if (TakeOverFromTemporary(*x, &removed)) refillTemp = true;
-        if (!InstallPermanent(*x)) continue;
-        if (FontItem* appended = AppendUnlessHeld(*app.m_permList, std::move(x))) {
-            permPane.AddRow(appended);
-            added = true;
+    {
+        platform::BatchScope batch;
+        for (FontItem* font : clipboard) {
+            auto x = std::make_unique<FontItem>(*font);
+            const std::string folder = FolderBeforeLastBackslash(x->m_strFilePath);
+            if ((copy && TestRemote(*x)) || x->m_strFilePath.empty() || folder == TempFontFolder()) {
+                if (x->m_strFilePath.empty()) TakeUpOriginalPath(*x);
+                CopyIntoFontsFolder(*x, folder);
+            }
+            if (TakeOverFromTemporary(*x, &removed)) refillTemp = true;
+            if (!InstallPermanent(*x)) continue;
+            if (FontItem* appended = AppendUnlessHeld(*app.m_permList, std::move(x))) {
+                permPane.AddRow(appended);
+                added = true;
+            }
         }
     }
     if (added) permPane.SortRows();
@@ -269,25 +278,28 @@ int DropOnPermanent(DragState& drag, platform::WindowHandle owner) {
     RemovedFonts removed;
     int flags = 0;
     const FontSelection dragged = drag.m_dragList;
-    for (FontItem* font : dragged) {
-        auto x = std::make_unique<FontItem>(*font);
-        const std::string folder = FolderBeforeLastBackslash(x->m_strFilePath);
-        if (TakeOverFromTemporary(*x, &removed)) flags |= DROP_TEMP_CHANGED;
-        bool fromTempCopy = false;
-        if (folder == TempFontFolder()) {
-            // Installed from where it came from; when that is unknown or gone, from a copy of the
-            // TempFont file in the Fonts folder, since the TempFont copy is tidied away later.
-            if (!x->m_strOriginalPath.empty() && platform::FileExists(x->m_strOriginalPath))
-                TakeUpOriginalPath(*x);
-            else
-                fromTempCopy = true;
+    {
+        platform::BatchScope batch;
+        for (FontItem* font : dragged) {
+            auto x = std::make_unique<FontItem>(*font);
+            const std::string folder = FolderBeforeLastBackslash(x->m_strFilePath);
+            if (TakeOverFromTemporary(*x, &removed)) flags |= DROP_TEMP_CHANGED;
+            bool fromTempCopy = false;
+            if (folder == TempFontFolder()) {
+                // Installed from where it came from; when that is unknown or gone, from a copy of the
+                // TempFont file in the Fonts folder, since the TempFont copy is tidied away later.
+                if (!x->m_strOriginalPath.empty() && platform::FileExists(x->m_strOriginalPath))
+                    TakeUpOriginalPath(*x);
+                else
+                    fromTempCopy = true;
+            }
+            if ((copy && TestRemote(*x)) || x->m_strFilePath.empty() || fromTempCopy) {
+                if (x->m_strFilePath.empty()) TakeUpOriginalPath(*x);
+                CopyIntoFontsFolder(*x, folder);
+            }
+            if (!InstallPermanent(*x)) continue;
+            if (AppendUnlessHeld(*app.m_permList, std::move(x))) flags |= DROP_PERM_CHANGED;
         }
-        if ((copy && TestRemote(*x)) || x->m_strFilePath.empty() || fromTempCopy) {
-            if (x->m_strFilePath.empty()) TakeUpOriginalPath(*x);
-            CopyIntoFontsFolder(*x, folder);
-        }
-        if (!InstallPermanent(*x)) continue;
-        if (AppendUnlessHeld(*app.m_permList, std::move(x))) flags |= DROP_PERM_CHANGED;
     }
     return flags;
 }
@@ -301,17 +313,20 @@ void PasteIntoTemporary(PanePort& tempPane) {
     NoticeAlreadyTemporary(clipboard, owner);
 
     bool added = false, skipped = false;
-    for (FontItem* font : clipboard) {
-        auto x = std::make_unique<FontItem>(*font);
-        if (TakeOverFromPermanent(*x, 0)) {
-            skipped = true;
-            continue;
-        }
-        if (!InstallTemporary(*x, 1)) continue;
-        app.RecordTempInstall(*x);
-        if (FontItem* appended = AppendUnlessHeld(*app.m_tempList, std::move(x))) {
-            tempPane.AddRow(appended);
-            added = true;
+    {
+        platform::BatchScope batch;
+        for (FontItem* font : clipboard) {
+            auto x = std::make_unique<FontItem>(*font);
+            if (TakeOverFromPermanent(*x, 0)) {
+                skipped = true;
+                continue;
+            }
+            if (!InstallTemporary(*x, 1)) continue;
+            app.RecordTempInstall(*x);
+            if (FontItem* appended = AppendUnlessHeld(*app.m_tempList, std::move(x))) {
+                tempPane.AddRow(appended);
+                added = true;
+            }
         }
     }
     if (added) tempPane.SortRows();
@@ -332,18 +347,21 @@ int DropOnTemporary(DragState& drag, platform::WindowHandle owner) {
     int flags = 0;
     bool skipped = false;
     const FontSelection dragged = drag.m_dragList;
-    for (FontItem* font : dragged) {
-        auto x = std::make_unique<FontItem>(*font);
-        if (fromPerm) {
-            if (TakeOverFromPermanent(*x, 1, &removed)) flags |= DROP_PERM_CHANGED;
-        } else if (TakeOverFromPermanent(*x, 0)) {
-            skipped = true;
-            continue;
+    {
+        platform::BatchScope batch;
+        for (FontItem* font : dragged) {
+            auto x = std::make_unique<FontItem>(*font);
+            if (fromPerm) {
+                if (TakeOverFromPermanent(*x, 1, &removed)) flags |= DROP_PERM_CHANGED;
+            } else if (TakeOverFromPermanent(*x, 0)) {
+                skipped = true;
+                continue;
+            }
+            if (!InstallTemporary(*x, 1)) continue;
+            app.RecordTempInstall(*x);
+            AppendUnlessHeld(*app.m_tempList, std::move(x));
+            flags |= DROP_TEMP_CHANGED;
         }
-        if (!InstallTemporary(*x, 1)) continue;
-        app.RecordTempInstall(*x);
-        AppendUnlessHeld(*app.m_tempList, std::move(x));
-        flags |= DROP_TEMP_CHANGED;
     }
     if (skipped) NoticeSkippedPermanent(owner);
     return flags;
@@ -366,14 +384,17 @@ void DeleteTemporary(PanePort& tempPane) {
     const FontSelection selected = tempPane.SelectedFonts();
     RemovedFonts removed;
     bool failed = false, rowLeft = false;
-    for (FontItem* font : selected) {
-        if (!UninstallTemporary(*font)) {
-            failed = true;
-            continue;
+    {
+        platform::BatchScope batch;
+        for (FontItem* font : selected) {
+            if (!UninstallTemporary(*font)) {
+                failed = true;
+                continue;
+            }
+            auto owned = app.m_tempList->RemoveAt(app.m_tempList->Find(font));
+            if (!tempPane.RemoveRow(font)) failed = rowLeft = true;
+            if (owned) removed.push_back(std::move(owned));
         }
-        auto owned = app.m_tempList->RemoveAt(app.m_tempList->Find(font));
-        if (!tempPane.RemoveRow(font)) failed = rowLeft = true;
-        if (owned) removed.push_back(std::move(owned));
     }
     if (rowLeft) tempPane.Refill();
     platform::PostFontChange();

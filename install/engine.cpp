@@ -180,7 +180,8 @@ int InstallTemporary(FontItem& item, int copyToTempFont) {
     const std::string target = TempFontTarget(item.m_strFilePath);
 
     if (item.m_nType == FT_TRUETYPE) {
-        if (copyToTempFont && CopyOverwriting(item.m_strFilePath, target)) {
+        if (copyToTempFont && HasFontFileHeader(item.m_strFilePath) &&
+            CopyOverwriting(item.m_strFilePath, target)) {
             item.m_strOriginalPath = item.m_strFilePath;
             item.m_strFilePath = target;
         }
@@ -261,6 +262,18 @@ int UninstallPermanent(FontItem& item) {
     return 1;
 }
 
+int HasFontFileHeader(const std::string& path) {
+    auto file = platform::ReadFile::Open(path);
+    unsigned char tag[4];
+    if (!file || !file->ReadExact(0, tag, sizeof tag)) return 0;
+    static const unsigned char kTags[][4] = {{0, 1, 0, 0},         {'t', 'r', 'u', 'e'},
+                                             {'O', 'T', 'T', 'O'}, {'t', 't', 'c', 'f'},
+                                             {'w', 'O', 'F', 'F'}, {'w', 'O', 'F', '2'}};
+    for (const auto& t : kTags)
+        if (std::equal(t, t + 4, tag)) return 1;
+    return 0;
+}
+
 int CopyFileWithPrompt(const std::string& source, const std::string& target) {
     WFontMgrApp& app = TheApp();
     const bool ask = app.m_bShowWarnings != 0;
@@ -322,7 +335,8 @@ int InstallGroupFontPermanent(FontItem& item, int copy) {
         const std::string target = platform::FontsFolder() + item.m_strFilePath.substr(slash);
         // A file already in the Fonts folder is not copied onto itself, and is not marked as the
         // engine's copy: an uninstall would otherwise delete the only file of the font.
-        if (!platform::EqualNoCase(target, item.m_strFilePath)) {
+        if (!platform::EqualNoCase(target, item.m_strFilePath) &&
+            (item.m_nType != FT_TRUETYPE || HasFontFileHeader(item.m_strFilePath))) {
             CopyFileWithPrompt(item.m_strFilePath, target);
             if (item.m_nType == FT_TYPE1) {
                 CopyFileWithPrompt(OutlinePathOf(item.m_strFilePath), OutlinePathOf(target));

@@ -1,5 +1,6 @@
 #include "platform/fonttable.h"
 
+#include "platform/batch.h"
 #include "platform/files.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
@@ -470,13 +471,15 @@ void UsePersistentFacts() {
     MergeFactsFile(p);
 }
 
-void SaveFactsFile() {
+// `whenDue`: only when the last store is a while ago or the new facts are many.
+void SaveFactsFile(bool whenDue) {
     PersistState& p = Persist();
     if (!p.dirty || p.root != CurrentImage().Root() || p.root.empty()) return;
-    // Storing writes every entry: a run of single additions (an install of many fonts) stores once
-    // in a while, or once the new facts are a good part of the whole, not once per font.
+    // Storing writes every entry: a run of single additions outside a batch stores once in a while,
+    // or once the new facts are a good part of the whole, not once per font.
     const int64_t now = NowNs();
-    if (p.lastSaveNs != 0 && now - p.lastSaveNs < 2'000'000'000 && p.unsaved * 16 < FactsCache().size())
+    if (whenDue && p.lastSaveNs != 0 && now - p.lastSaveNs < 2'000'000'000 &&
+        p.unsaved * 16 < FactsCache().size())
         return;
     p.dirty = false;
     p.unsaved = 0;
@@ -523,7 +526,12 @@ public:
         ++Persist().depth;
     }
     ~FactsBatch() {
-        if (--Persist().depth == 0) SaveFactsFile();
+        if (--Persist().depth != 0) return;
+        // A batch of image changes stores them once, at its end.
+        if (InBatch())
+            DeferUntilBatchEnd(&Persist(), [] { SaveFactsFile(false); });
+        else
+            SaveFactsFile(true);
     }
     FactsBatch(const FactsBatch&) = delete;
     FactsBatch& operator=(const FactsBatch&) = delete;
@@ -692,6 +700,69 @@ std::vector<TableEntry> TableForChange() {
     return entries;
 }
 
+// The table as a batch changes it: loaded at its first change, written once at its end. A removed
+// file keeps its place with count 0 until then, so that a removal moves no other entry.
+struct PendingTable {
+    bool held = false;
+    bool changed = false;
+    std::string file;
+    std::vector<TableEntry> entries;
+    std::unordered_map<std::string, size_t> byPath; // upper-cased path -> its live entry
+};
+
+PendingTable& ThePendingTable() {
+    static PendingTable& p = *new PendingTable;
+    return p;
+}
+
+void WritePendingTable() {
+    PendingTable p = std::move(ThePendingTable());
+    ThePendingTable() = PendingTable{};
+    if (!p.held || !p.changed) return;
+    std::erase_if(p.entries, [](const TableEntry& e) { return e.count == 0; });
+    WriteTable(p.entries);
+}
+
+// The table of the open batch, for a change; the caller holds the ImageLock.
+PendingTable& BatchTable() {
+    PendingTable& p = ThePendingTable();
+    const std::string file = TableFile();
+    if (p.held && p.file != file) WritePendingTable();
+    if (!p.held) {
+        p.entries = TableForChange();
+        p.file = file;
+        p.held = true;
+        for (size_t i = 0; i < p.entries.size(); ++i) p.byPath.try_emplace(UpperAnsi(p.entries[i].path), i);
+        // Let go at the end of the batch, written or not.
+        DeferUntilBatchEnd(&p, WritePendingTable);
+    }
+    return p;
+}
+
+int AddInBatch(const std::string& canon) {
+    PendingTable& p = BatchTable();
+    const std::string key = UpperAnsi(canon);
+    auto it = p.byPath.find(key);
+    if (it != p.byPath.end() && p.entries[it->second].count > 0) {
+        ++p.entries[it->second].count;
+    } else {
+        // A file removed earlier in the batch comes back at the end, as a fresh add would.
+        p.byPath[key] = p.entries.size();
+        p.entries.push_back(TableEntry{canon, 1});
+    }
+    p.changed = true;
+    return 1;
+}
+
+int RemoveInBatch(const std::string& canon) {
+    PendingTable& p = BatchTable();
+    auto it = p.byPath.find(UpperAnsi(canon));
+    if (it == p.byPath.end() || p.entries[it->second].count == 0) return 0;
+    --p.entries[it->second].count;
+    p.changed = true;
+    return 1;
+}
+
 // ---------------------------------------------------------------------------------------------
 // A snapshot of the table for enumeration, reloaded only when the table file changes.
 
@@ -737,6 +808,11 @@ Snapshot& TheSnapshot() {
 }
 
 Snapshot& CurrentSnapshot() {
+    // A reader sees the table as this process changed it: what a batch holds is written first.
+    if (ThePendingTable().held) {
+        ImageLock lock;
+        WritePendingTable();
+    }
     Snapshot& s = TheSnapshot();
     const std::string file = TableFile();
     const bool sameRoot = s.root == CurrentImage().Root();
@@ -913,6 +989,7 @@ int AddFontResource(const std::string& path) {
     FactsBatch batch;
     int faces = FaceCountOf(*canon);
     if (faces == 0) return 0;
+    if (InBatch()) return AddInBatch(*canon) ? faces : 0;
     std::vector<TableEntry> entries = TableForChange();
     auto it = FindEntry(entries, *canon);
     if (it != entries.end())
@@ -927,6 +1004,7 @@ int RemoveFontResource(const std::string& path) {
     auto canon = CanonicalFontPath(path);
     if (!canon) return 0;
     ImageLock lock;
+    if (InBatch()) return RemoveInBatch(*canon);
     std::vector<TableEntry> entries = TableForChange();
     auto it = FindEntry(entries, *canon);
     if (it == entries.end()) return 0;

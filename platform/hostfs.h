@@ -10,6 +10,8 @@ std::optional<std::string> ReadFile(const std::string& hostPath);
 // Writes a temporary file in the same folder and renames it over the target, so readers never
 // see half a file. Fails without touching anything when the target is read-only.
 bool WriteFileAtomic(const std::string& hostPath, const std::string& bytes);
+// Copies a regular file the same way, streamed (the kernel's copy where it can), never held whole.
+bool CopyFileAtomic(const std::string& fromHostPath, const std::string& toHostPath);
 bool IsReadOnly(const std::string& hostPath);
 bool Exists(const std::string& hostPath);
 bool IsDirectory(const std::string& hostPath);
