@@ -33,6 +33,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRounds = 3;
+constexpr double kFcCachePause = 2.0;
 const char* const kNewFolder = "C:\\NEW";
 
 // An installed pane without a window: rows in a vector, every row selected.
@@ -152,24 +153,40 @@ int RunOne(int installed, int k, std::map<std::string, std::map<int, Figure>>& f
         return bench::TimeCommand("rm '" + peerDir + "'/*.ttf && fc-cache '" + peerDir + "'");
     };
 
+    // What each step left, so that a figure never comes from a step that did nothing.
+    auto check = [&](const char* step, size_t perm, size_t temp) {
+        if (app->m_permList->GetCount() != perm || app->m_tempList->GetCount() != temp)
+            std::fprintf(stderr,
+                         "bench_install: after %s: %zu permanent, %zu temporary (expected %zu, %zu)\n", step,
+                         app->m_permList->GetCount(), app->m_tempList->GetCount(), perm, temp);
+    };
+    const size_t n0 = app->m_permList->GetCount(), t0 = app->m_tempList->GetCount(), kk = size_t(k);
     for (int round = 0; round < kRounds; ++round) {
         auto& f = figures;
-        f["peer install (cp + fc-cache)"][installed].Add(peerInstall());
-        f["peer uninstall (rm + fc-cache)"][installed].Add(peerRemove());
+        // fc-cache sleeps 2 s after writing a cache, so that later changes get later dates: the
+        // figure leaves that pause out, which only makes the peer faster.
+        f["peer install (cp + fc-cache)"][installed].Add(peerInstall() - kFcCachePause);
+        f["peer uninstall (rm + fc-cache)"][installed].Add(peerRemove() - kFcCachePause);
         f["job temporary"][installed].Add(Seconds([&] { job("/T"); }));
+        check("job /T", n0, t0 + kk);
         SelectNew(tempPane, names);
         f["pane delete temporary"][installed].Add(Seconds([&] { DeleteTemporary(tempPane); }));
+        check("delete temporary", n0, t0);
         f["job permanent"][installed].Add(Seconds([&] { job("/P"); }));
+        check("job /P", n0 + kk, t0);
         SelectNew(permPane, names);
         f["pane delete permanent"][installed].Add(Seconds([&] { DeletePermanent(permPane); }));
+        check("delete permanent", n0, t0);
         fillClipboard();
         tempPane.Refill();
         f["pane paste temporary"][installed].Add(Seconds([&] { PasteIntoTemporary(tempPane); }));
+        check("paste temporary", n0, t0 + kk);
         SelectNew(tempPane, names);
         DeleteTemporary(tempPane);
         fillClipboard();
         permPane.Refill();
         f["pane paste permanent"][installed].Add(Seconds([&] { PasteIntoPermanent(permPane, tempPane); }));
+        check("paste permanent", n0 + kk, t0);
         SelectNew(permPane, names);
         DeletePermanent(permPane);
     }

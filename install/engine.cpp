@@ -4,6 +4,7 @@
 #include "app/folders.h"
 #include "fontdata/Type1.h"
 #include "platform/atm.h"
+#include "platform/batch.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
 #include "platform/image.h"
@@ -279,8 +280,13 @@ int CopyFileWithPrompt(const std::string& source, const std::string& target) {
     const bool ask = app.m_bShowWarnings != 0;
     if (platform::CopyFile(source, target, ask)) return 1;
     if (!ask || !platform::FileExists(target) || !platform::FileExists(source)) return 0;
-    int answer = app.Ui().MessageBox(nullptr, FormatString(IDS_REPLACE_FILE, {target, source}),
+    int answer = 0;
+    {
+        // Other programs need not wait for the answer.
+        platform::BatchPause pause;
+        answer = app.Ui().MessageBox(nullptr, FormatString(IDS_REPLACE_FILE, {target, source}),
                                      LoadString(IDS_COPYING_FILE), platform::kMbYesNo);
+    }
     if (answer != platform::kIdYes) return 1;
     return platform::CopyFile(source, target, false) ? 1 : 0;
 }

@@ -46,6 +46,18 @@ BatchScope::~BatchScope() {
     s.lock.reset();
 }
 
+BatchPause::BatchPause() {
+    BatchState& s = State();
+    if (s.depth == 0 || !s.lock) return;
+    FlushBatch();
+    s.lock.reset();
+    m_paused = true;
+}
+
+BatchPause::~BatchPause() {
+    if (m_paused) State().lock = std::make_unique<ImageLock>();
+}
+
 bool InBatch() {
     return State().depth > 0;
 }

@@ -18,6 +18,21 @@ public:
     BatchScope& operator=(const BatchScope&) = delete;
 };
 
+// Lets the image go for a while inside a batch (a question to the user in the middle of it): what
+// the batch holds is written and the lock released, so that other programs are not kept waiting on
+// the answer; the lock is taken again at the end, and the batch goes on from the files as they are
+// then. Outside a batch it does nothing.
+class BatchPause {
+public:
+    BatchPause();
+    ~BatchPause();
+    BatchPause(const BatchPause&) = delete;
+    BatchPause& operator=(const BatchPause&) = delete;
+
+private:
+    bool m_paused = false;
+};
+
 // True while a BatchScope is open in this process.
 bool InBatch();
 

@@ -11,6 +11,7 @@
 #include "platform/batch.h"
 #include "platform/fonttable.h"
 #include "platform/hostfs.h"
+#include "platform/lock.h"
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "tests/support/FakePane.h"
@@ -38,12 +39,15 @@ const char* const kGroupFile = "C:\\KELVRA\\TYPESTOW\\Job.FGP";
 // One image with the application and its lists, as the program has them after start-up.
 struct Env {
     TestImage image;
-    ScriptedUi ui;
-    std::unique_ptr<WFontMgrApp> app = std::make_unique<WFontMgrApp>(ui);
+    ScriptedUi ownUi;
+    ScriptedUi& ui;
+    std::unique_ptr<WFontMgrApp> app;
     FakePane permPane{app->m_permList};
     FakePane tempPane{app->m_tempList};
 
-    Env() {
+    // The user's answers come from `asker` when given.
+    explicit Env(ScriptedUi* asker = nullptr)
+        : ui(asker ? *asker : ownUi), app(std::make_unique<WFontMgrApp>(ui)) {
         app->m_permList = std::make_unique<FontList>();
         app->m_tempList = std::make_unique<FontList>();
         app->m_groupList = std::make_unique<GroupList>();
@@ -321,6 +325,47 @@ TEST(BatchWrites, AnotherProgramSeesTheWholeBatchAndKeepsItsOwnChanges) {
     EXPECT_EQ(platform::reg::QueryString(platform::FontsRegistryKey(), "DejaVu Sans Bold (TrueType)", data),
               platform::kRegOk);
     for (int fd : {toChild[0], toChild[1], toParent[0], toParent[1]}) ::close(fd);
+}
+
+// A question in the middle of a batch lets the image go: another program changes it while the
+// question is up, without waiting for the answer, and the batch goes on from its change.
+TEST(BatchWrites, AQuestionInsideABatchKeepsNoOtherProgramWaiting) {
+    struct OtherProgramWhileAsked : ScriptedUi {
+        int status = -1;
+        int MessageBox(platform::WindowHandle owner, const std::string& text, const std::string& caption,
+                       unsigned flags) override {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                // Another program, as it changes the registry (this copy of the process is inside
+                // the batch, so it does the steps by hand). Kept waiting for the lock, it is stopped.
+                ::alarm(10);
+                platform::ImageLock lock;
+                const std::string path = platform::CurrentImage().RegistryPath();
+                platform::RegistryText text(platform::host::ReadFile(path).value_or(""));
+                text.Set("SOFTWARE\\Other", {"v", platform::kRegSz, "c", 0});
+                ::_exit(platform::host::WriteFileAtomic(path, text.Bytes()) ? 0 : 1);
+            }
+            ::waitpid(child, &status, 0);
+            return ScriptedUi::MessageBox(owner, text, caption, flags);
+        }
+    } other;
+    Env env(&other);
+    env.Put(platform::FontsFolder() + "\\serif.ttf", "DejaVuSerif.ttf"); // the copy asks first
+    other.Answer(platform::kIdYes);
+    {
+        platform::BatchScope batch;
+        auto sans = TrueType("DejaVu Sans", "C:\\NEW\\sans.ttf");
+        auto serif = TrueType("DejaVu Serif", "D:\\CD\\serif.ttf");
+        EXPECT_EQ(InstallGroupFontPermanent(*sans, 1), 1);
+        EXPECT_EQ(InstallGroupFontPermanent(*serif, 1), 1);
+    }
+    ASSERT_EQ(other.boxes.size(), 1u);
+    EXPECT_TRUE(WIFEXITED(other.status) && WEXITSTATUS(other.status) == 0);
+    std::string data;
+    EXPECT_EQ(platform::reg::QueryString("SOFTWARE\\Other", "v", data), platform::kRegOk);
+    for (const char* name : {"DejaVu Sans (TrueType)", "DejaVu Serif (TrueType)"})
+        EXPECT_EQ(platform::reg::QueryString(platform::FontsRegistryKey(), name, data), platform::kRegOk)
+            << name;
 }
 
 } // namespace
