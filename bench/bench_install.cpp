@@ -26,6 +26,7 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <unordered_set>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -41,23 +42,24 @@ class BenchPane : public PanePort {
 public:
     explicit BenchPane(std::unique_ptr<FontList>& list) : m_list(list) {}
     std::vector<FontItem*> SelectedFonts() override { return selected; }
-    void AddRow(FontItem* font) override { rows.push_back(font); }
-    bool RemoveRow(FontItem* font) override {
-        auto it = std::find(rows.begin(), rows.end(), font);
-        if (it == rows.end()) return false;
-        rows.erase(it);
-        return true;
+    void AddRow(FontItem* font) override {
+        rows.push_back(font);
+        shown.insert(font);
     }
+    // Rows leave in constant time, as a list view's items do: the pane's cost is not the batch's.
+    bool RemoveRow(FontItem* font) override { return shown.erase(font) != 0; }
     void SortRows() override {
         std::stable_sort(rows.begin(), rows.end(),
                          [](FontItem* a, FontItem* b) { return a->m_strFullName < b->m_strFullName; });
     }
     void Refill() override {
         rows.clear();
-        for (FontItem* f : *m_list) rows.push_back(f);
+        shown.clear();
+        for (FontItem* f : *m_list) AddRow(f);
     }
     platform::WindowHandle OwnerWindow() override { return this; }
-    std::vector<FontItem*> rows;
+    std::vector<FontItem*> rows; // as last filled
+    std::unordered_set<FontItem*> shown;
     std::vector<FontItem*> selected;
 
 private:
@@ -143,6 +145,13 @@ int RunOne(int installed, int k, std::map<std::string, std::map<int, Figure>>& f
         app->m_clipboard->RemoveAll();
         for (FontItem* f : *group.m_pFonts) app->m_clipboard->AddTail(std::make_unique<FontItem>(*f));
     };
+    // The copies of fonts no longer installed go at the program's next start; each round installs
+    // new fonts, as the first did, not over copies left from the round before.
+    const std::string tempFontHost = *platform::HostPath(app->ProgramFolder() + "TempFont");
+    auto dropTempFontCopies = [&] {
+        std::error_code ec;
+        fs::remove_all(tempFontHost, ec);
+    };
     const std::string peerDir = root + "/peer";
     auto peerInstall = [&] {
         fs::remove_all(peerDir);
@@ -172,6 +181,7 @@ int RunOne(int installed, int k, std::map<std::string, std::map<int, Figure>>& f
         SelectNew(tempPane, names);
         f["pane delete temporary"][installed].Add(Seconds([&] { DeleteTemporary(tempPane); }));
         check("delete temporary", n0, t0);
+        dropTempFontCopies();
         f["job permanent"][installed].Add(Seconds([&] { job("/P"); }));
         check("job /P", n0 + kk, t0);
         SelectNew(permPane, names);
@@ -183,6 +193,7 @@ int RunOne(int installed, int k, std::map<std::string, std::map<int, Figure>>& f
         check("paste temporary", n0, t0 + kk);
         SelectNew(tempPane, names);
         DeleteTemporary(tempPane);
+        dropTempFontCopies();
         fillClipboard();
         permPane.Refill();
         f["pane paste permanent"][installed].Add(Seconds([&] { PasteIntoPermanent(permPane, tempPane); }));

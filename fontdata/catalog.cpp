@@ -203,11 +203,10 @@ int WFontMgrApp::RecordTempInstall(const FontItem& item) {
     platform::ImageLock lock;
     std::string bytes = platform::ReadStateFile(file).value_or(std::string());
     const std::string name = AsRecordField(item.m_strFullName);
-    auto records = ParseTempInstallRecords(bytes);
-    for (const TempInstallRecord& r : records)
-        if (TrimTrailingSpace(r.name) == name) return 1;
+    // A batch records a font at a time into one file: no record is copied out to look at it.
+    if (TempRecordsHoldName(bytes, name)) return 1;
     // A partial record at the end would shift every record after it: it is dropped.
-    bytes.resize(records.size() * kTempRecordSize);
+    bytes.resize(bytes.size() - bytes.size() % kTempRecordSize);
     bytes += MakeTempInstallRecord(item.m_strFullName, item.m_strOriginalPath);
     return platform::WriteStateFile(file, bytes) ? 1 : 0;
 }

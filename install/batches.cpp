@@ -24,9 +24,7 @@ std::string BaseNameOfPath(const std::string& path) {
 }
 
 bool HoldsSameFontAndFile(const FontList& list, const FontItem& item) {
-    for (FontItem* held : list)
-        if (IsSameFontAndFile(*held, item)) return true;
-    return false;
+    return FindSameFontAndFile(list, item) != nullptr;
 }
 
 template <typename Sel>
@@ -217,16 +215,14 @@ int TakeOverFromTemporary(FontItem& item, RemovedFonts* removed) {
 
 int TakeOverFromPermanent(FontItem& item, int uninstall, RemovedFonts* removed) {
     FontList& perm = *TheApp().m_permList;
-    for (FontItem* font : perm) {
-        if (!IsSameFontAndFile(*font, item)) continue;
-        if (uninstall) {
-            UninstallPermanent(*font);
-            TakeOut(perm, font, removed);
-            RelocateFromFontsFolder(item);
-        }
-        return 1;
+    FontItem* font = FindSameFontAndFile(perm, item);
+    if (!font) return 0;
+    if (uninstall) {
+        UninstallPermanent(*font);
+        TakeOut(perm, font, removed);
+        RelocateFromFontsFolder(item);
     }
-    return 0;
+    return 1;
 }
 
 void PasteIntoPermanent(PanePort& permPane, PanePort& tempPane) {

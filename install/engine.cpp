@@ -165,8 +165,7 @@ template <typename List> int AnyRemoteIn(const List& list) {
 
 // Appends a copy of the item to an installed list unless it holds the same font and file already.
 void AppendCopyUnlessHeld(FontList& list, const FontItem& item) {
-    for (FontItem* held : list)
-        if (IsSameFontAndFile(*held, item)) return;
+    if (FindSameFontAndFile(list, item)) return;
     list.AddTail(std::make_unique<FontItem>(item));
 }
 
