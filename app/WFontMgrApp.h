@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 class WFontMgrDlg;
 
@@ -40,6 +41,9 @@ public:
     int RecordTempInstall(const FontItem& item);
     int LookupTempInstallRecord(FontItem& item);
     int PruneTempInstallRecords();
+    // The full names of the fonts installed temporarily as the session stands now (not as the lists
+    // held them): active fonts that neither the registry nor "ATM.INI" registers.
+    std::unordered_set<std::string> ActiveTemporaryFontNames();
 
     std::unique_ptr<FontList> m_permList;
     std::unique_ptr<FontList> m_tempList;
@@ -59,6 +63,8 @@ public:
     int m_nViewType = 1;
     int m_bViewFileNames = 0;
     int m_bShowWarnings = 1;
+    // The TempFont folder was found to lead outside the image, and the user told so.
+    int m_bTempFontOutsideTold = 0;
 
 private:
     platform::UiPort& m_ui;

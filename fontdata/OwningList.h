@@ -9,9 +9,6 @@
 
 template <typename T> class OwningList {
 public:
-    OwningList() = default;
-    OwningList(const OwningList&) = delete;
-    OwningList& operator=(const OwningList&) = delete;
     size_t GetCount() const { return m_items.size(); }
     bool IsEmpty() const { return m_items.empty(); }
     T* GetAt(size_t index) const { return index < m_items.size() ? m_items[index].get() : nullptr; }

@@ -13,7 +13,9 @@
 #include "platform/registry.h"
 #include "platform/statecache.h"
 #include "platform/text.h"
+#include "resources/strings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -76,18 +78,11 @@ std::string FaceNameOf(const platform::LOGFONTA& lf) {
     return std::string(lf.lfFaceName, strnlen(lf.lfFaceName, sizeof lf.lfFaceName));
 }
 
-} // namespace
-
-int WFontMgrApp::RefreshInstalledFonts() {
-    FontList& perm = ListOf(m_permList);
-    FontList& temp = ListOf(m_tempList);
-    perm.RemoveAll();
-    temp.RemoveAll();
-    if (!m_bFontsChanged) return 1;
-
+// Every active font, classified into the two lists as the catalog does.
+void EnumerateInstalledFonts(WFontMgrApp& app, FontList& perm, FontList& temp) {
     std::unordered_set<std::string> permListed, tempListed;
     auto place = [&](std::unique_ptr<FontItem> item) {
-        const bool permanent = ClassifyInstalledFont(*item);
+        const bool permanent = app.ClassifyInstalledFont(*item);
         AddUnlessListed(permanent ? perm : temp, permanent ? permListed : tempListed, std::move(item));
     };
 
@@ -143,8 +138,27 @@ int WFontMgrApp::RefreshInstalledFonts() {
             place(std::move(item));
         }
     }
+}
+
+} // namespace
+
+int WFontMgrApp::RefreshInstalledFonts() {
+    FontList& perm = ListOf(m_permList);
+    FontList& temp = ListOf(m_tempList);
+    perm.RemoveAll();
+    temp.RemoveAll();
+    if (!m_bFontsChanged) return 1;
+    EnumerateInstalledFonts(*this, perm, temp);
     m_bFontsChanged = 0;
     return 1;
+}
+
+std::unordered_set<std::string> WFontMgrApp::ActiveTemporaryFontNames() {
+    FontList perm, temp;
+    EnumerateInstalledFonts(*this, perm, temp);
+    std::unordered_set<std::string> names;
+    for (FontItem* font : temp) names.insert(font->m_strFullName);
+    return names;
 }
 
 int WFontMgrApp::ClassifyInstalledFont(FontItem& item) {
@@ -168,10 +182,28 @@ int WFontMgrApp::ClassifyInstalledFont(FontItem& item) {
 
 int WFontMgrApp::ReconcileTempFontFolder() {
     const std::string folder = TempFontFolder();
+    // A TempFont that is a link to a host folder holds the host's files, not copies of ours.
+    if (platform::LeadsOutsideImage(folder)) {
+        if (!m_bTempFontOutsideTold)
+            m_ui.MessageBox(nullptr, FormatString(IDS_FOLDER_OUTSIDE_IMAGE, {folder}),
+                            LoadString(IDS_CAPTION_ERROR), platform::kMbOk | platform::kMbIconError);
+        m_bTempFontOutsideTold = 1;
+        return 1;
+    }
     FontList& temp = ListOf(m_tempList);
     // The first font of each full name, as FindFontByFullName would find it.
     std::unordered_map<std::string, FontItem*> byName;
     for (FontItem* font : temp) byName.try_emplace(font->m_strFullName, font);
+
+    // Another program may install or uninstall meanwhile: what stays is decided under the lock from
+    // the records and the session as they are now, never from this program's lists.
+    platform::ImageLock lock;
+    const std::string records = platform::ReadStateFile(TempRecordFilePath()).value_or(std::string());
+    std::vector<std::string> recordedPaths;
+    for (const TempInstallRecord& r : ParseTempInstallRecords(records))
+        recordedPaths.push_back(TrimTrailingSpace(r.path));
+    std::optional<std::unordered_set<std::string>> temporaryNow; // asked for only when needed
+
     for (const platform::FoundFile& found : platform::FindFiles(folder + "\\*.ttf")) {
         if (found.attributes & platform::kAttrDirectory) continue;
         const std::string path = folder + "\\" + found.name;
@@ -187,13 +219,21 @@ int WFontMgrApp::ReconcileTempFontFolder() {
             scratch.m_nType = FT_TRUETYPE;
             scratch.EnsureTrueTypeInfo();
         }
+        const std::string& name = scratch.m_strFullName;
         // A file without a name (unreadable, damaged, no font) belongs to no font.
-        auto it = scratch.m_strFullName.empty() ? byName.end() : byName.find(scratch.m_strFullName);
-        FontItem* owner = it == byName.end() ? nullptr : it->second;
-        if (owner)
-            owner->m_strFilePath = path;
-        else
+        bool used = platform::FileInUse(path) ||
+                    std::any_of(recordedPaths.begin(), recordedPaths.end(),
+                                [&](const std::string& p) { return platform::EqualNoCase(p, path); });
+        if (!used && !name.empty()) {
+            if (!temporaryNow) temporaryNow = ActiveTemporaryFontNames();
+            used = temporaryNow->count(name) != 0;
+        }
+        if (!used) {
             platform::DeleteFile(path); // a failure is left for the next time
+            continue;
+        }
+        auto it = name.empty() ? byName.end() : byName.find(name);
+        if (it != byName.end()) it->second->m_strFilePath = path;
     }
     return 1;
 }
@@ -229,9 +269,9 @@ int WFontMgrApp::PruneTempInstallRecords() {
     auto bytes = platform::ReadStateFile(file);
     if (!bytes) return 0;
     if (bytes->empty()) return 1;
-    FontList& temp = ListOf(m_tempList);
+    // Fonts that another program installed after this one listed its fonts keep their records.
     std::unordered_set<std::string> installed;
-    for (FontItem* font : temp) installed.insert(AsRecordField(font->m_strFullName));
+    for (const std::string& name : ActiveTemporaryFontNames()) installed.insert(AsRecordField(name));
     std::string kept;
     for (const TempInstallRecord& r : ParseTempInstallRecords(*bytes))
         if (installed.count(r.name)) kept += r.bytes;

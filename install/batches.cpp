@@ -7,6 +7,7 @@
 #include "platform/broadcast.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "resources/strings.h"
 
@@ -16,11 +17,6 @@ namespace {
 std::string FolderBeforeLastBackslash(const std::string& path) {
     size_t p = path.rfind('\\');
     return p == std::string::npos ? std::string() : path.substr(0, p);
-}
-
-std::string BaseNameOfPath(const std::string& path) {
-    size_t p = path.rfind('\\');
-    return p == std::string::npos ? path : path.substr(p + 1);
 }
 
 bool HoldsSameFontAndFile(const FontList& list, const FontItem& item) {
@@ -73,19 +69,21 @@ template <typename Sel> bool AskCopyRemote(const Sel& selection, platform::Windo
 }
 
 // Copies a font's file(s) into the Fonts folder and makes the font name the copy. `oldFolder` is the
-// folder the font's file was in when the batch took it up.
-void CopyIntoFontsFolder(FontItem& item, const std::string& oldFolder) {
-    if (item.m_strFilePath.empty()) return; // nothing to copy
-    const std::string target = platform::FontsFolder() + "\\" + BaseNameOfPath(item.m_strFilePath);
+// folder the font's file was in when the batch took it up. False when the path names no file.
+bool CopyIntoFontsFolder(FontItem& item, const std::string& oldFolder) {
+    if (item.m_strFilePath.empty()) return true; // nothing to copy
+    const std::string name = platform::CopyTargetName(item.m_strFilePath);
+    if (name.empty()) return false;
+    const std::string target = platform::FontsFolder() + "\\" + name;
     // A file already in the Fonts folder is left where it is and not marked as the engine's copy, so
     // that an uninstall does not delete the only file of the font.
     if (platform::EqualNoCase(target, item.m_strFilePath)) {
         item.m_strOriginalPath.clear();
         item.m_bRemote = 0;
-        return;
+        return true;
     }
     // A file that is no font stays where it is; the install turns it down.
-    if (item.m_nType == FT_TRUETYPE && !HasFontFileHeader(item.m_strFilePath)) return;
+    if (item.m_nType == FT_TRUETYPE && !HasFontFileHeader(item.m_strFilePath)) return true;
     CopyFileWithPrompt(item.m_strFilePath, target);
     if (item.m_nType == FT_TYPE1) {
         CopyFileWithPrompt(OutlinePathOf(item.m_strFilePath), OutlinePathOf(target));
@@ -96,6 +94,7 @@ void CopyIntoFontsFolder(FontItem& item, const std::string& oldFolder) {
     item.m_strFilePath = target;
     item.m_bRemote = 0;
     item.m_bCopiedToFonts = 1;
+    return true;
 }
 
 void TakeUpOriginalPath(FontItem& item) {
@@ -177,11 +176,16 @@ int AnyInFontsFolder(const FontSelection& fonts) {
 
 int RelocateFromFontsFolder(FontItem& item) {
     if (!IsInFontsFolder(item.m_strFilePath)) return 0;
+    // A folder that leads out of the image holds the host's files, which are not ours to move or delete.
+    if (platform::LeadsOutsideImage(platform::FontsFolder()) || platform::LeadsOutsideImage(TempFontFolder()))
+        return 0;
     if (item.m_strOriginalPath.empty()) {
-        const std::string target = TempFontFolder() + "\\" + BaseNameOfPath(item.m_strFilePath);
+        const std::string name = platform::CopyTargetName(item.m_strFilePath);
+        if (name.empty()) return 0;
+        const std::string target = TempFontFolder() + "\\" + name;
         platform::CreateFolder(TempFontFolder());
-        platform::MoveFile(item.m_strFilePath, target);
-        item.m_strFilePath = target;
+        // A file that stays (in use, or the move failed) is still the font's file.
+        if (platform::MoveFile(item.m_strFilePath, target)) item.m_strFilePath = target;
     } else {
         platform::DeleteFile(item.m_strFilePath);
         TakeUpOriginalPath(item);
@@ -244,7 +248,7 @@ void PasteIntoPermanent(PanePort& permPane, PanePort& tempPane) {
             const std::string folder = FolderBeforeLastBackslash(x->m_strFilePath);
             if ((copy && TestRemote(*x)) || x->m_strFilePath.empty() || folder == TempFontFolder()) {
                 if (x->m_strFilePath.empty()) TakeUpOriginalPath(*x);
-                CopyIntoFontsFolder(*x, folder);
+                if (!CopyIntoFontsFolder(*x, folder)) continue;
             }
             if (TakeOverFromTemporary(*x, &removed)) refillTemp = true;
             if (!InstallPermanent(*x)) continue;
@@ -284,14 +288,16 @@ int DropOnPermanent(DragState& drag, platform::WindowHandle owner) {
             if (folder == TempFontFolder()) {
                 // Installed from where it came from; when that is unknown or gone, from a copy of the
                 // TempFont file in the Fonts folder, since the TempFont copy is tidied away later.
-                if (!x->m_strOriginalPath.empty() && platform::FileExists(x->m_strOriginalPath))
+                // An original in TempFont itself (a permanent font moved there) is tidied away as well.
+                if (!x->m_strOriginalPath.empty() && platform::FileExists(x->m_strOriginalPath) &&
+                    !IsInTempFontFolder(x->m_strOriginalPath))
                     TakeUpOriginalPath(*x);
                 else
                     fromTempCopy = true;
             }
             if ((copy && TestRemote(*x)) || x->m_strFilePath.empty() || fromTempCopy) {
                 if (x->m_strFilePath.empty()) TakeUpOriginalPath(*x);
-                CopyIntoFontsFolder(*x, folder);
+                if (!CopyIntoFontsFolder(*x, folder)) continue;
             }
             if (!InstallPermanent(*x)) continue;
             if (AppendUnlessHeld(*app.m_permList, std::move(x))) flags |= DROP_PERM_CHANGED;
@@ -317,8 +323,7 @@ void PasteIntoTemporary(PanePort& tempPane) {
                 skipped = true;
                 continue;
             }
-            if (!InstallTemporary(*x, 1)) continue;
-            app.RecordTempInstall(*x);
+            if (!NoticeSameNameInstalled(*x, owner) || !InstallTemporaryRecorded(*x)) continue;
             if (FontItem* appended = AppendUnlessHeld(*app.m_tempList, std::move(x))) {
                 tempPane.AddRow(appended);
                 added = true;
@@ -353,8 +358,7 @@ int DropOnTemporary(DragState& drag, platform::WindowHandle owner) {
                 skipped = true;
                 continue;
             }
-            if (!InstallTemporary(*x, 1)) continue;
-            app.RecordTempInstall(*x);
+            if (!NoticeSameNameInstalled(*x, owner) || !InstallTemporaryRecorded(*x)) continue;
             AppendUnlessHeld(*app.m_tempList, std::move(x));
             flags |= DROP_TEMP_CHANGED;
         }

@@ -3,11 +3,13 @@
 #include "app/WFontMgrApp.h"
 #include "app/folders.h"
 #include "fontdata/Type1.h"
+#include "install/batches.h"
 #include "platform/atm.h"
 #include "platform/batch.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
 #include "platform/image.h"
+#include "platform/lock.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -21,14 +23,10 @@
 
 namespace {
 
-// The text after the last backslash, or the whole path.
-std::string BaseNameOfPath(const std::string& path) {
-    size_t p = path.rfind('\\');
-    return p == std::string::npos ? path : path.substr(p + 1);
-}
-
+// Where a copy of the file goes in TempFont; empty when the path names no file.
 std::string TempFontTarget(const std::string& path) {
-    return TempFontFolder() + "\\" + BaseNameOfPath(path);
+    const std::string name = platform::CopyTargetName(path);
+    return name.empty() ? std::string() : TempFontFolder() + "\\" + name;
 }
 
 bool CopyOverwriting(const std::string& from, const std::string& to) {
@@ -176,8 +174,9 @@ int InstallTemporary(FontItem& item, int copyToTempFont) {
         item.m_bInstalled = 1;
         return 1;
     }
-    platform::CreateFolder(TempFontFolder());
     const std::string target = TempFontTarget(item.m_strFilePath);
+    if (copyToTempFont && target.empty()) return 0; // no file name: as a missing file
+    platform::CreateFolder(TempFontFolder());
 
     if (item.m_nType == FT_TRUETYPE) {
         if (copyToTempFont && HasFontFileHeader(item.m_strFilePath) &&
@@ -228,7 +227,11 @@ int InstallPermanent(FontItem& item) {
         const std::string metrics = item.m_strFilePath;
         AddType1(item, metrics, OutlinePathOf(metrics),
                  static_cast<uint16_t>(StyleCodeOf(item.m_strStyle) + platform::atm::kAtmPermanent));
-        WriteAtmIniEntry(item);
+        // Without its entry the font would be gone after a restart: no success to report.
+        if (!WriteAtmIniEntry(item)) {
+            RemoveType1(item);
+            return 0;
+        }
     }
     item.m_bInstalled = 1;
     return 1;
@@ -335,9 +338,12 @@ int AnyRemote(const FontSelection& selection) {
 
 int InstallGroupFontPermanent(FontItem& item, int copy) {
     WFontMgrApp& app = TheApp();
-    const size_t slash = item.m_strFilePath.rfind('\\');
-    if (copy && slash != std::string::npos) {
-        const std::string target = platform::FontsFolder() + item.m_strFilePath.substr(slash);
+    const size_t slash = item.m_strFilePath.find_last_of("\\/");
+    // A TempFont file goes when no temporary install uses it: a registration must name a copy.
+    if ((copy || IsInTempFontFolder(item.m_strFilePath)) && slash != std::string::npos) {
+        const std::string name = platform::CopyTargetName(item.m_strFilePath);
+        if (name.empty()) return 0; // no file name: as a missing file
+        const std::string target = platform::FontsFolder() + "\\" + name;
         // A file already in the Fonts folder is not copied onto itself, and is not marked as the
         // engine's copy: an uninstall would otherwise delete the only file of the font.
         if (!platform::EqualNoCase(target, item.m_strFilePath) &&
@@ -359,10 +365,47 @@ int InstallGroupFontPermanent(FontItem& item, int copy) {
 
 int InstallGroupFontTemporary(FontItem& item) {
     WFontMgrApp& app = TheApp();
+    // The font's name is there already: the group gets it, from the file that provides it.
+    if (!NoticeSameNameInstalled(item, nullptr)) return 1;
+    platform::ImageLock lock;
     const int result = InstallTemporary(item, 1);
     app.RecordTempInstall(item);
     AppendCopyUnlessHeld(*app.m_tempList, item);
     return result;
+}
+
+int InstallTemporaryRecorded(FontItem& item) {
+    platform::ImageLock lock;
+    if (!InstallTemporary(item, 1)) return 0;
+    TheApp().RecordTempInstall(item);
+    return 1;
+}
+
+std::string OtherFileOfSameName(const FontItem& item) {
+    if (item.m_nType != FT_TRUETYPE || item.m_strFilePath.empty()) return {};
+    // The item's own file, and the TempFont copy it would get, are no other file.
+    std::vector<std::string> own;
+    for (const std::string& path : {item.m_strFilePath, TempFontTarget(item.m_strFilePath)})
+        if (auto canon = platform::CanonicalPath(path)) own.push_back(*canon);
+    for (const std::string& active : platform::ActiveFilesOfFullName(item.m_strFullName)) {
+        const bool isOwn = std::any_of(
+            own.begin(), own.end(), [&](const std::string& p) { return platform::EqualNoCase(p, active); });
+        if (!isOwn) return active;
+    }
+    return {};
+}
+
+int NoticeSameNameInstalled(const FontItem& item, platform::WindowHandle owner) {
+    const std::string other = OtherFileOfSameName(item);
+    if (other.empty()) return 1;
+    WFontMgrApp& app = TheApp();
+    if (app.m_bShowWarnings) {
+        platform::BatchPause pause; // other programs need not wait for the OK
+        app.Ui().MessageBox(
+            owner, FormatString(IDS_SAME_NAME_INSTALLED, {item.m_strFullName, other, item.m_strFilePath}),
+            LoadString(IDS_CAPTION_NOTICE), platform::kMbOk | platform::kMbIconInformation);
+    }
+    return 0;
 }
 
 DrawingActivation ActivateForDrawing(FontItem& item) {

@@ -1,12 +1,15 @@
 #include "platform/files.h"
 
 #include "platform/batch.h"
+#include "platform/fonttable.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/type1store.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
@@ -32,6 +35,29 @@ bool ParentExists(const std::string& host) {
 }
 
 } // namespace
+
+bool FileInUse(const std::string& path) {
+    if (FontResourceCount(path) > 0) return true;
+    auto canon = CanonicalPath(path);
+    if (!canon) return false;
+    for (const Type1Record& r : ActiveType1Fonts())
+        if (EqualNoCase(r.metricsPath, *canon) || EqualNoCase(r.outlinePath, *canon)) return true;
+    return false;
+}
+
+bool LeadsOutsideImage(const std::string& path) {
+    auto h = HostPath(path);
+    if (!h) return false;
+    char* real = ::realpath(h->c_str(), nullptr);
+    if (!real) return false; // nothing there yet
+    std::string resolved = real;
+    std::free(real);
+    char* rootReal = ::realpath(CurrentImage().Root().c_str(), nullptr);
+    if (!rootReal) return true;
+    const std::string root = std::string(rootReal) + "/";
+    std::free(rootReal);
+    return resolved.rfind(root, 0) != 0;
+}
 
 uint32_t FileAttributes(const std::string& path) {
     struct stat st {};
@@ -72,6 +98,9 @@ bool FolderExists(const std::string& path) {
     return FolderKind(path) == 1;
 }
 
+// Identifies the flush of a batch's copies.
+const char kCopiesFlushed = 0;
+
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
     auto src = HostPath(from), dst = HostPath(to);
     if (!src || !dst || !ParentExists(*dst)) return false;
@@ -79,12 +108,19 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
     if (::stat(src->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     if (host::Exists(*dst) && (failIfExists || host::IsReadOnly(*dst) || host::IsDirectory(*dst)))
         return false;
-    return host::CopyFileAtomic(*src, *dst);
+    if (!InBatch()) return host::CopyFileAtomic(*src, *dst);
+    // A batch flushes its copies all at once, before it writes the state that names them.
+    if (!host::CopyFileAtomic(*src, *dst, false)) return false;
+    DeferUntilBatchEnd(
+        &kCopiesFlushed, [folder = dst->substr(0, dst->rfind('/'))] { host::SyncFileSystemOf(folder); },
+        true);
+    return true;
 }
 
 bool MoveFile(const std::string& from, const std::string& to) {
     auto src = HostPath(from), dst = HostPath(to);
     if (!src || !dst || !host::Exists(*src) || host::Exists(*dst) || !ParentExists(*dst)) return false;
+    if (FileInUse(from)) return false;
     if (::rename(src->c_str(), dst->c_str()) == 0) return true;
     if (errno != EXDEV || host::IsDirectory(*src)) return false;
     // Across host file systems: copy, then remove the original.
@@ -97,7 +133,7 @@ bool DeleteFile(const std::string& path) {
     auto h = HostPath(path);
     struct stat st {};
     if (!h || ::stat(h->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    if ((st.st_mode & S_IWUSR) == 0) return false;
+    if ((st.st_mode & S_IWUSR) == 0 || FileInUse(path)) return false;
     return ::unlink(h->c_str()) == 0;
 }
 

@@ -26,9 +26,16 @@ bool FileExists(const std::string& path);   // an existing file, not a folder
 bool FolderExists(const std::string& path); // an existing folder
 // Fails when the destination exists and failIfExists is set, or when it is read-only.
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
-// Fails when the destination exists; a read-only source may be moved (as on Windows).
+// Fails when the destination exists; a read-only source may be moved (as on Windows). A font file
+// in use (FileInUse) is neither moved nor deleted.
 bool MoveFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path); // fails on a read-only file
+// The running session has loaded the font file: the font table holds it, or it is the metrics or
+// outline file of an active Type 1 font.
+bool FileInUse(const std::string& path);
+// The path exists and its real host path (symbolic links followed) lies outside the image's root
+// folder: what is there belongs to the host, and the image's clean-ups must leave it alone.
+bool LeadsOutsideImage(const std::string& path);
 bool CreateFolder(const std::string& path);
 bool RemoveFolder(const std::string& path);
 

@@ -708,7 +708,23 @@ struct PendingTable {
     std::string file;
     std::vector<TableEntry> entries;
     std::unordered_map<std::string, size_t> byPath; // upper-cased path -> its live entry
+    // Full name -> the active files that hold a face of it, in table order; made at the first
+    // question and kept up to date by the batch's adds and removals.
+    bool namesMade = false;
+    std::unordered_map<std::string, std::vector<std::string>> filesByFullName;
 };
+
+// The full names of the faces of an active file, each once.
+std::vector<std::string> FullNamesOf(const std::string& windowsPath) {
+    std::vector<std::string> names;
+    auto host = HostPath(windowsPath);
+    if (!host) return names;
+    for (const FaceFacts& f : FactsOf(*host).faces) {
+        std::string name(f.logFont.elfFullName, strnlen(f.logFont.elfFullName, sizeof f.logFont.elfFullName));
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
+    return names;
+}
 
 PendingTable& ThePendingTable() {
     static PendingTable& p = *new PendingTable;
@@ -749,6 +765,8 @@ int AddInBatch(const std::string& canon) {
         // A file removed earlier in the batch comes back at the end, as a fresh add would.
         p.byPath[key] = p.entries.size();
         p.entries.push_back(TableEntry{canon, 1});
+        if (p.namesMade)
+            for (const std::string& name : FullNamesOf(canon)) p.filesByFullName[name].push_back(canon);
     }
     p.changed = true;
     return 1;
@@ -758,7 +776,8 @@ int RemoveInBatch(const std::string& canon) {
     PendingTable& p = BatchTable();
     auto it = p.byPath.find(UpperAnsi(canon));
     if (it == p.byPath.end() || p.entries[it->second].count == 0) return 0;
-    --p.entries[it->second].count;
+    if (--p.entries[it->second].count == 0 && p.namesMade)
+        for (const std::string& name : FullNamesOf(canon)) std::erase(p.filesByFullName[name], canon);
     p.changed = true;
     return 1;
 }
@@ -1015,6 +1034,11 @@ int RemoveFontResource(const std::string& path) {
 int FontResourceCount(const std::string& path) {
     auto canon = CanonicalFontPath(path);
     if (!canon || !CurrentImage().IsValid()) return 0;
+    // Inside a batch, from the table it holds, without writing it.
+    if (const PendingTable& p = ThePendingTable(); p.held) {
+        auto it = p.byPath.find(UpperAnsi(*canon));
+        return it == p.byPath.end() ? 0 : p.entries[it->second].count;
+    }
     const Snapshot& s = CurrentSnapshot();
     auto it = s.byPath.find(UpperAnsi(*canon));
     return it == s.byPath.end() ? 0 : s.entries[it->second].count;
@@ -1064,6 +1088,35 @@ std::optional<ActiveFace> MatchActiveFace(const LOGFONTA& wanted) {
             best = &r;
     if (!best) return std::nullopt;
     return MakeActiveFace(*best->entry, *best->face);
+}
+
+std::vector<std::string> ActiveFilesOfFullName(const std::string& fullName) {
+    std::vector<std::string> out;
+    if (!CurrentImage().IsValid() || fullName.empty()) return out;
+    // Enumeration gives a full name cut to its field.
+    const std::string wanted = fullName.substr(0, sizeof(ENUMLOGFONTA::elfFullName) - 1);
+    FactsBatch batch;
+    if (InBatch()) {
+        // Asked for each font of a batch: answered from an index of the batch's table, not by a
+        // look at every active file each time.
+        ImageLock lock;
+        PendingTable& p = BatchTable();
+        if (!p.namesMade) {
+            for (const TableEntry& e : p.entries)
+                if (e.count > 0)
+                    for (const std::string& name : FullNamesOf(e.path))
+                        p.filesByFullName[name].push_back(e.path);
+            p.namesMade = true;
+        }
+        auto it = p.filesByFullName.find(wanted);
+        return it == p.filesByFullName.end() ? out : it->second;
+    }
+    for (const FaceRef& r : AllFaces()) {
+        const char* full = r.face->logFont.elfFullName;
+        if (wanted != std::string_view(full, strnlen(full, sizeof r.face->logFont.elfFullName))) continue;
+        if (out.empty() || out.back() != r.entry->path) out.push_back(r.entry->path);
+    }
+    return out;
 }
 
 std::vector<ActiveFace> FacesOfFontFile(const std::string& path) {

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -55,6 +57,35 @@ bool MakeDirectories(const std::string& hostPath) {
 
 namespace {
 
+constexpr const char* kTemporaryMark = ".~";
+
+// Flushes a folder's entries, so that a rename in it survives a power loss.
+void SyncFolderOf(const std::string& hostPath) {
+    const size_t slash = hostPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : hostPath.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// The process id of a temporary name "NAME.~PID-N", or 0 when the name is not one.
+pid_t WriterOfTemporaryName(const std::string& name) {
+    const size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0) return 0;
+    const size_t dash = name.find('-', mark + 2);
+    if (dash == std::string::npos || dash == mark + 2 || dash + 1 == name.size()) return 0;
+    auto digits = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            if (name[i] < '0' || name[i] > '9') return false;
+        return to - from <= 9;
+    };
+    if (!digits(mark + 2, dash) || !digits(dash + 1, name.size())) return 0;
+    return static_cast<pid_t>(std::stol(name.substr(mark + 2, dash - mark - 2)));
+}
+
 bool WriteAll(int fd, const char* data, size_t size) {
     size_t done = 0;
     while (done < size) {
@@ -92,13 +123,15 @@ bool CopyContents(int from, int to) {
 }
 
 // Fills a temporary file beside the target with `fill` and renames it over the target, so readers
-// never see half a file.
-template <typename Fill> bool ReplaceAtomic(const std::string& hostPath, Fill&& fill) {
+// never see half a file. With `durable` the data reaches the disk before the name does, and the
+// folder after it: a power loss after the rename must not leave an empty file in place of the old one.
+template <typename Fill> bool ReplaceAtomic(const std::string& hostPath, bool durable, Fill&& fill) {
     struct stat st {};
     bool existed = ::stat(hostPath.c_str(), &st) == 0;
     if (existed && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) return false;
     static std::atomic<unsigned> counter{0};
-    std::string tmp = hostPath + ".~" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    std::string tmp =
+        hostPath + kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd =
         ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? (st.st_mode & 07777) : 0644);
     if (fd < 0) return false;
@@ -107,26 +140,52 @@ template <typename Fill> bool ReplaceAtomic(const std::string& hostPath, Fill&& 
         ::unlink(tmp.c_str());
         return false;
     }
-    if (::close(fd) != 0 || ::rename(tmp.c_str(), hostPath.c_str()) != 0) {
+    const bool synced = !durable || ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !synced || ::rename(tmp.c_str(), hostPath.c_str()) != 0) {
         ::unlink(tmp.c_str());
         return false;
     }
+    if (durable) SyncFolderOf(hostPath);
     return true;
 }
 
 } // namespace
 
-bool WriteFileAtomic(const std::string& hostPath, const std::string& bytes) {
-    return ReplaceAtomic(hostPath, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+int RemoveLeftoverTemporaryFiles(const std::string& hostFolder) {
+    DIR* d = ::opendir(hostFolder.c_str());
+    if (!d) return 0;
+    int removed = 0;
+    while (dirent* e = ::readdir(d)) {
+        const pid_t writer = WriterOfTemporaryName(e->d_name);
+        // A writer that still runs may be about to rename its file into place.
+        if (writer <= 0 || writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
+        const std::string path = hostFolder + "/" + e->d_name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(path.c_str()) == 0) ++removed;
+    }
+    ::closedir(d);
+    return removed;
 }
 
-bool CopyFileAtomic(const std::string& fromHostPath, const std::string& toHostPath) {
+bool WriteFileAtomic(const std::string& hostPath, const std::string& bytes) {
+    return ReplaceAtomic(hostPath, true, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+}
+
+bool CopyFileAtomic(const std::string& fromHostPath, const std::string& toHostPath, bool durable) {
     int from = ::open(fromHostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (from < 0) return false;
     struct stat st {};
     const bool ok = ::fstat(from, &st) == 0 && S_ISREG(st.st_mode) &&
-                    ReplaceAtomic(toHostPath, [&](int to) { return CopyContents(from, to); });
+                    ReplaceAtomic(toHostPath, durable, [&](int to) { return CopyContents(from, to); });
     ::close(from);
+    return ok;
+}
+
+bool SyncFileSystemOf(const std::string& hostPath) {
+    int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
     return ok;
 }
 

@@ -9,9 +9,16 @@ namespace platform::host {
 std::optional<std::string> ReadFile(const std::string& hostPath);
 // Writes a temporary file in the same folder and renames it over the target, so readers never
 // see half a file. Fails without touching anything when the target is read-only.
+// The file and then its folder are flushed to the disk, so that a power loss never leaves an empty file.
 bool WriteFileAtomic(const std::string& hostPath, const std::string& bytes);
 // Copies a regular file the same way, streamed (the kernel's copy where it can), never held whole.
-bool CopyFileAtomic(const std::string& fromHostPath, const std::string& toHostPath);
+// Without `durable` nothing is flushed: the caller flushes many copies at once (SyncFileSystemOf).
+bool CopyFileAtomic(const std::string& fromHostPath, const std::string& toHostPath, bool durable = true);
+// Flushes the whole file system that holds the path: one wait for many files written before.
+bool SyncFileSystemOf(const std::string& hostPath);
+// Removes the temporary files ("NAME.~PID-N") that WriteFileAtomic of a process that has ended left
+// in the folder; returns how many went.
+int RemoveLeftoverTemporaryFiles(const std::string& hostFolder);
 bool IsReadOnly(const std::string& hostPath);
 bool Exists(const std::string& hostPath);
 bool IsDirectory(const std::string& hostPath);

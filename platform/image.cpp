@@ -113,6 +113,34 @@ bool Image::SetHostFlag(const std::string& name, bool on) const {
     return WriteFlag(SystemIniPath(), "Host", name, on);
 }
 
+namespace {
+
+// Temporary files of atomic replaces that a killed program never renamed into place: in the image's
+// own folders and its drives that lie inside it, never in a host folder mapped as a drive.
+void RemoveLeftoversOfEndedWriters(const Image& image) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(image.Root(), ec);
+    host::RemoveLeftoverTemporaryFiles(image.Root());
+    host::RemoveLeftoverTemporaryFiles(image.SessionDir());
+    host::RemoveLeftoverTemporaryFiles(image.Root() + "/cache");
+    for (const DriveInfo& drive : image.Drives()) {
+        const fs::path dir = fs::weakly_canonical(drive.hostDir, ec);
+        if (ec || dir.string().rfind(root.string() + "/", 0) != 0) continue;
+        host::RemoveLeftoverTemporaryFiles(drive.hostDir);
+        // Symbolic links are not followed: they may lead out of the image.
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (it.depth() > 8) it.disable_recursion_pending();
+            std::error_code kind;
+            if (it->is_directory(kind) && !it->is_symlink(kind))
+                host::RemoveLeftoverTemporaryFiles(it->path().string());
+        }
+    }
+}
+
+} // namespace
+
 const Image& CurrentImage() {
     return g_image;
 }
@@ -121,6 +149,7 @@ bool OpenImage(const std::string& root) {
     auto img = Image::Load(root);
     if (!img) return false;
     g_image = std::move(*img);
+    RemoveLeftoversOfEndedWriters(g_image);
     return true;
 }
 

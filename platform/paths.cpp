@@ -29,6 +29,13 @@ std::string FileNameOf(std::string_view path) {
     return std::string(p == std::string_view::npos ? path : path.substr(p + 1));
 }
 
+std::string CopyTargetName(std::string_view path) {
+    std::string name = FileNameOf(path);
+    // Only dots and blanks: the folder itself or its parent, never a file's name.
+    if (name.find_first_not_of(". ") == std::string::npos) return {};
+    return name;
+}
+
 std::string BaseNameOf(std::string_view path) {
     std::string name = FileNameOf(path);
     size_t dot = name.rfind('.');

@@ -27,6 +27,9 @@ bool HasDriveLetter(std::string_view path);
 // Folder part up to and including the last backslash ("C:\A\b.ttf" -> "C:\A\").
 std::string FolderOf(std::string_view path);
 std::string FileNameOf(std::string_view path);
+// The name a copy of the file takes in another folder: the text after the last '\' or '/', so that
+// the copy cannot leave that folder. Empty (no file) when that text is empty, "." or "..".
+std::string CopyTargetName(std::string_view path);
 // File name without folder and without the extension from the last period.
 std::string BaseNameOf(std::string_view path);
 // The extension after the last period of the file name, without the period; empty when none.

@@ -21,6 +21,8 @@ std::string Utf8ToAnsi(std::string_view utf8);
 
 // Blanks and tabs at both ends removed.
 std::string Trim(std::string_view s);
+// A CR or LF in the text: it cannot stand in a line of a text file such as the registry or a profile.
+bool HasLineBreak(std::string_view s);
 std::string TrimRight(std::string_view s);
 std::vector<std::string> Split(std::string_view s, char sep);
 

@@ -135,6 +135,9 @@ const std::map<unsigned, const char*>& Table() {
                                  "ready, or that the folder of the PDF file exists and can be written to."},
         {IDS_PRINT_SAVE_PDF_BUTTON, "Save as &PDF..."},
         {IDS_PRINT_SAVE_PDF_CAPTION, "Save as PDF"},
+        {IDS_SAME_NAME_INSTALLED, "The font %s is already installed from %s.\n\n%s was not installed."},
+        {IDS_FOLDER_OUTSIDE_IMAGE,
+         "The folder %s leads outside the system image. Its font files are left alone."},
     };
     return table;
 }

@@ -128,6 +128,10 @@ enum StringId : unsigned {
     IDS_PRINT_CANNOT_START = 62509,
     IDS_PRINT_SAVE_PDF_BUTTON = 62510,
     IDS_PRINT_SAVE_PDF_CAPTION = 62511,
+
+    // Safety of the image's files.
+    IDS_SAME_NAME_INSTALLED = 63000,
+    IDS_FOLDER_OUTSIDE_IMAGE = 63001,
 };
 
 // The text of a string; "" for a number the table does not hold.

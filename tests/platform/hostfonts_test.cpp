@@ -24,6 +24,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <unistd.h>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -52,6 +53,7 @@ protected:
         config = xdg.Path() + "/config";
         runtime = xdg.Path() + "/run";
         for (const auto& d : {data, config, runtime, xdg.Path() + "/cache"}) fs::create_directories(d);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace); // as a login makes it
         env.Set("XDG_DATA_HOME", data);
         env.Set("XDG_CONFIG_HOME", config);
         env.Set("XDG_RUNTIME_DIR", runtime);
@@ -227,6 +229,40 @@ TEST_F(FontBridge, TurnedOffWithdrawsEveryLinkAndTouchesNothingMore) {
     // On again: the permanent font is back at once.
     ASSERT_TRUE(hostfonts::SetEnabled(true));
     EXPECT_EQ(FileOf("DejaVu Sans"), folders.permanent + "/SANS.TTF");
+}
+
+// Whoever owns the runtime folder would choose what fontconfig reads and where links are removed: a
+// folder that others may enter, or that another user made, is not used, and the user is told why.
+TEST_F(FontBridge, ForeignOrOpenRuntimeFolderIsNotUsed) {
+    const struct {
+        const char* name;
+        fs::perms perms;
+        bool foreign;
+        const char* why;
+    } cases[] = {
+        {"open", fs::perms::all, false, "open to other users"},
+        {"foreign", fs::perms::owner_all, true, "belongs to another user"},
+    };
+    for (const auto& c : cases) {
+        if (c.foreign && ::getuid() != 0) continue; // only root can make another user's folder
+        const std::string dir = runtime + "-" + c.name;
+        fs::create_directories(dir);
+        fs::permissions(dir, c.perms, fs::perm_options::replace);
+        if (c.foreign) ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+        env.Set("XDG_RUNTIME_DIR", dir);
+        problems.clear();
+        InstallTemporarily(std::string("C:\\T\\") + c.name + ".TTF", kSerif);
+        EXPECT_FALSE(fs::exists(dir + "/typestow")) << c.name;
+        EXPECT_FALSE(fs::exists(folders.configFile)) << c.name;
+        ASSERT_EQ(problems.size(), 1u) << c.name;
+        EXPECT_NE(problems[0].find(c.why), std::string::npos) << problems[0];
+        // Withdrawing removes nothing there either.
+        fs::create_directories(dir + "/typestow/" + hostfonts::ImageId() + "/fonts");
+        ASSERT_EQ(::symlink(kSerif, (dir + "/typestow/" + hostfonts::ImageId() + "/fonts/x.ttf").c_str()), 0);
+        hostfonts::Withdraw();
+        EXPECT_TRUE(fs::is_symlink(dir + "/typestow/" + hostfonts::ImageId() + "/fonts/x.ttf")) << c.name;
+        RemoveFontResource(std::string("C:\\T\\") + c.name + ".TTF");
+    }
 }
 
 // The user's own image (made without --root) is connected to the desktop; images made elsewhere are
