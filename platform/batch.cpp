@@ -62,7 +62,7 @@ bool InBatch() {
     return State().depth > 0;
 }
 
-void DeferUntilBatchEnd(const void* owner, std::function<void()> write, bool beforeOthers) {
+void DeferUntilBatchEnd(const void* owner, std::function<void()> write) {
     BatchState& s = State();
     if (s.depth == 0) {
         write();
@@ -70,8 +70,7 @@ void DeferUntilBatchEnd(const void* owner, std::function<void()> write, bool bef
     }
     for (const PendingWrite& p : s.pending)
         if (p.owner == owner) return;
-    s.pending.insert(beforeOthers ? s.pending.begin() : s.pending.end(),
-                     PendingWrite{owner, std::move(write)});
+    s.pending.push_back(PendingWrite{owner, std::move(write)});
 }
 
 void FlushBatch() {

@@ -38,9 +38,9 @@ bool InBatch();
 
 // For the stores: the write a store owes for changes it made in memory during the batch. `owner`
 // identifies the pending write (a store registers it once per batch, first change first); the
-// writes run in that order at the end of the batch, or earlier at FlushBatch; one registered
-// `beforeOthers` runs ahead of the rest. Outside a batch the write runs at once.
-void DeferUntilBatchEnd(const void* owner, std::function<void()> write, bool beforeOthers = false);
+// writes run in that order at the end of the batch, or earlier at FlushBatch. Outside a batch the
+// write runs at once.
+void DeferUntilBatchEnd(const void* owner, std::function<void()> write);
 
 // Writes everything the batch holds now, so that what follows (a font-change notice, a reader that
 // goes to the files) sees it; the batch stays open and gathers again.

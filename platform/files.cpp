@@ -98,9 +98,6 @@ bool FolderExists(const std::string& path) {
     return FolderKind(path) == 1;
 }
 
-// Identifies the flush of a batch's copies.
-const char kCopiesFlushed = 0;
-
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
     auto src = HostPath(from), dst = HostPath(to);
     if (!src || !dst || !ParentExists(*dst)) return false;
@@ -108,13 +105,9 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
     if (::stat(src->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     if (host::Exists(*dst) && (failIfExists || host::IsReadOnly(*dst) || host::IsDirectory(*dst)))
         return false;
-    if (!InBatch()) return host::CopyFileAtomic(*src, *dst);
-    // A batch flushes its copies all at once, before it writes the state that names them.
-    if (!host::CopyFileAtomic(*src, *dst, false)) return false;
-    DeferUntilBatchEnd(
-        &kCopiesFlushed, [folder = dst->substr(0, dst->rfind('/'))] { host::SyncFileSystemOf(folder); },
-        true);
-    return true;
+    // A batch of copies does not wait for the disk after each one, as cp does not: a copy cut short
+    // by a power loss is no font and is passed over, and its original is still where it was.
+    return host::CopyFileAtomic(*src, *dst, !InBatch());
 }
 
 bool MoveFile(const std::string& from, const std::string& to) {

@@ -181,12 +181,4 @@ bool CopyFileAtomic(const std::string& fromHostPath, const std::string& toHostPa
     return ok;
 }
 
-bool SyncFileSystemOf(const std::string& hostPath) {
-    int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::syncfs(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
 } // namespace platform::host

@@ -15,7 +15,9 @@
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "tests/support/FakePane.h"
+#include "tests/support/FontFixtures.h"
 #include "tests/support/GroupFiles.h"
+#include "tests/support/InstallFixture.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestImage.h"
 
@@ -48,31 +50,20 @@ struct Env {
     // The user's answers come from `asker` when given.
     explicit Env(ScriptedUi* asker = nullptr)
         : ui(asker ? *asker : ownUi), app(std::make_unique<WFontMgrApp>(ui)) {
-        app->m_permList = std::make_unique<FontList>();
-        app->m_tempList = std::make_unique<FontList>();
-        app->m_groupList = std::make_unique<GroupList>();
-        app->m_sourceList = std::make_unique<FontList>();
-        app->m_clipboard = std::make_unique<FontList>();
+        GiveEmptyLists(*app);
         platform::EnsureSession();
         Put("C:\\NEW\\sans.ttf", "DejaVuSans.ttf");
         Put("C:\\NEW\\bold.ttf", "DejaVuSans-Bold.ttf");
         Put("C:\\NEW\\mono.ttf", "DejaVuSansMono.ttf");
         Put("D:\\CD\\serif.ttf", "DejaVuSerif.ttf");
         image.WriteFile("C:\\NEW\\notafont.ttf", std::string(4096, 'x'));
-        image.WriteFile("C:\\T1\\FOO.PFM", PfmBytes("Foo-Regular"));
+        image.WriteFile("C:\\T1\\FOO.PFM", fixtures::PfmFile("Foo-Regular"));
         image.WriteFile("C:\\T1\\FOO.PFB", "%!PS-AdobeFont-1.0\n");
     }
     void Put(const std::string& windowsPath, const std::string& dejaVuFile) {
         auto bytes = platform::host::ReadFile(kDejaVuDir + dejaVuFile);
         if (!bytes) throw std::runtime_error("missing " + dejaVuFile);
         image.WriteFile(windowsPath, *bytes);
-    }
-    static std::string PfmBytes(const std::string& postScriptName) {
-        std::string bytes(200, '\0');
-        const uint32_t offset = 150;
-        std::memcpy(&bytes[139], &offset, 4);
-        std::memcpy(&bytes[offset], postScriptName.data(), postScriptName.size());
-        return bytes;
     }
 };
 
