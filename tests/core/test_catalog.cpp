@@ -221,7 +221,7 @@ TEST_F(CatalogTest, ReconcileNamesCopiesAsTheCatalogDoesFromTheStoredFacts) {
     // Old enough that its date tells it apart from any later version.
     const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, image.Host(copy).c_str(), past, 0), 0);
-    ::usleep(100000); // and its change time too
+    ::usleep(100000);                              // and its change time too
     ASSERT_EQ(platform::AddFontResource(copy), 1); // installed temporarily: the copy stays
     const std::vector<platform::ActiveFace> faces = platform::FacesOfFontFile(copy);
     ASSERT_EQ(faces.size(), 1u);
