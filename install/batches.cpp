@@ -69,11 +69,13 @@ template <typename Sel> bool AskCopyRemote(const Sel& selection, platform::Windo
 }
 
 // Copies a font's file(s) into the Fonts folder and makes the font name the copy. `oldFolder` is the
-// folder the font's file was in when the batch took it up. False when the path names no file.
+// folder the font's file was in when the batch took it up. False when the path names no file or the
+// Fonts folder leads out of the image.
 bool CopyIntoFontsFolder(FontItem& item, const std::string& oldFolder) {
     if (item.m_strFilePath.empty()) return true; // nothing to copy
     const std::string name = platform::CopyTargetName(item.m_strFilePath);
-    if (name.empty()) return false;
+    // A Fonts folder that is a host folder: a copy would overwrite the host's files.
+    if (name.empty() || platform::LeadsOutsideImage(platform::FontsFolder())) return false;
     const std::string target = platform::FontsFolder() + "\\" + name;
     // A file already in the Fonts folder is left where it is and not marked as the engine's copy, so
     // that an uninstall does not delete the only file of the font.

@@ -167,6 +167,19 @@ void AppendCopyUnlessHeld(FontList& list, const FontItem& item) {
     list.AddTail(std::make_unique<FontItem>(item));
 }
 
+// The active files that hold a face of the full name, other than the given ones (compared as
+// canonical paths, without regard to case).
+std::vector<std::string> OtherActiveFiles(const std::string& fullName, const std::vector<std::string>& own) {
+    std::vector<std::string> canonOwn, others;
+    for (const std::string& path : own)
+        if (auto canon = platform::CanonicalPath(path)) canonOwn.push_back(*canon);
+    for (const std::string& active : platform::ActiveFilesOfFullName(fullName))
+        if (std::none_of(canonOwn.begin(), canonOwn.end(),
+                         [&](const std::string& p) { return platform::EqualNoCase(p, active); }))
+            others.push_back(active);
+    return others;
+}
+
 } // namespace
 
 int InstallTemporary(FontItem& item, int copyToTempFont) {
@@ -175,7 +188,8 @@ int InstallTemporary(FontItem& item, int copyToTempFont) {
         return 1;
     }
     const std::string target = TempFontTarget(item.m_strFilePath);
-    if (copyToTempFont && target.empty()) return 0; // no file name: as a missing file
+    // No file name, or a TempFont that is a host folder (a copy would overwrite the host's files).
+    if (copyToTempFont && (target.empty() || platform::LeadsOutsideImage(TempFontFolder()))) return 0;
     platform::CreateFolder(TempFontFolder());
 
     if (item.m_nType == FT_TRUETYPE) {
@@ -223,6 +237,9 @@ int InstallPermanent(FontItem& item) {
                 platform::reg::DeleteValue(key, item.m_strRegistryName);
             return 0;
         }
+        // Two files of one full name are never active together: the registered one replaces the other.
+        for (const std::string& other : OtherActiveFiles(item.m_strFullName, {item.m_strFilePath}))
+            RemoveAllAdds(other);
     } else {
         const std::string metrics = item.m_strFilePath;
         AddType1(item, metrics, OutlinePathOf(metrics),
@@ -342,7 +359,8 @@ int InstallGroupFontPermanent(FontItem& item, int copy) {
     // A TempFont file goes when no temporary install uses it: a registration must name a copy.
     if ((copy || IsInTempFontFolder(item.m_strFilePath)) && slash != std::string::npos) {
         const std::string name = platform::CopyTargetName(item.m_strFilePath);
-        if (name.empty()) return 0; // no file name: as a missing file
+        // No file name, or a Fonts folder that is a host folder: as a missing file.
+        if (name.empty() || platform::LeadsOutsideImage(platform::FontsFolder())) return 0;
         const std::string target = platform::FontsFolder() + "\\" + name;
         // A file already in the Fonts folder is not copied onto itself, and is not marked as the
         // engine's copy: an uninstall would otherwise delete the only file of the font.
@@ -383,16 +401,10 @@ int InstallTemporaryRecorded(FontItem& item) {
 
 std::string OtherFileOfSameName(const FontItem& item) {
     if (item.m_nType != FT_TRUETYPE || item.m_strFilePath.empty()) return {};
-    // The item's own file, and the TempFont copy it would get, are no other file.
-    std::vector<std::string> own;
-    for (const std::string& path : {item.m_strFilePath, TempFontTarget(item.m_strFilePath)})
-        if (auto canon = platform::CanonicalPath(path)) own.push_back(*canon);
-    for (const std::string& active : platform::ActiveFilesOfFullName(item.m_strFullName)) {
-        const bool isOwn = std::any_of(
-            own.begin(), own.end(), [&](const std::string& p) { return platform::EqualNoCase(p, active); });
-        if (!isOwn) return active;
-    }
-    return {};
+    // The TempFont copy the item would get is its own file too.
+    const auto others =
+        OtherActiveFiles(item.m_strFullName, {item.m_strFilePath, TempFontTarget(item.m_strFilePath)});
+    return others.empty() ? std::string() : others.front();
 }
 
 int NoticeSameNameInstalled(const FontItem& item, platform::WindowHandle owner) {

@@ -11,6 +11,7 @@ packages=(
   liblnk-utils poppler-utils
   clang libclang-rt-14-dev # the fuzz build (README "Fuzzing")
   libfontconfig-dev desktop-file-utils appstream shared-mime-info file
+  strace # the test that state files reach the disk before they replace the old ones
 )
 [ "${TYPESTOW_EXTRA_PACKAGES:-}" ] && read -r -a extra <<<"$TYPESTOW_EXTRA_PACKAGES" && packages+=("${extra[@]}")
 

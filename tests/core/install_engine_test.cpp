@@ -2,11 +2,15 @@
 #include "platform/atm.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
+#include "platform/hostfs.h"
 #include "platform/registry.h"
 #include "platform/type1store.h"
 #include "tests/support/InstallFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -642,7 +646,8 @@ TEST_F(Engine, CopiesOfGroupFontsNeverLeaveTheirFolder) {
 }
 
 // Two files of one full name are never active together: a temporary install of another file of a
-// font that is installed already is refused with a notice naming the file that provides it.
+// font that is installed already is refused with a notice naming the file that provides it; a
+// permanent install replaces the other file.
 TEST_F(Engine, ASecondFileOfAnInstalledFontNameIsRefusedWithANotice) {
     const std::string installed = FontsDir() + "\\DejaVuSans.ttf";
     PutTrueType(installed);
@@ -672,6 +677,13 @@ TEST_F(Engine, ASecondFileOfAnInstalledFontNameIsRefusedWithANotice) {
     EXPECT_EQ(InstallGroupFontTemporary(*again), 1);
     EXPECT_EQ(ActiveCount(TempFontDir() + "\\copy of sans.ttf"), 2);
     EXPECT_EQ(ui.boxes.size(), 1u);
+
+    // A permanent install of the name replaces the other file in the session.
+    auto permanent = TrueType("DejaVu Sans", installed);
+    EXPECT_EQ(InstallPermanent(*permanent), 1);
+    EXPECT_EQ(ActiveFilesOfFullName("DejaVu Sans"), std::vector<std::string>{installed});
+    EXPECT_EQ(ActiveCount(TempFontDir() + "\\copy of sans.ttf"), 0);
+    EXPECT_EQ(ui.boxes.size(), 1u);
 }
 
 // A name with a line break cannot be written to the registry or ATM.INI and read back: the install
@@ -689,6 +701,26 @@ TEST_F(Engine, APermanentInstallOfANameWithALineBreakFails) {
     EXPECT_TRUE(reg::EnumValues(FontsRegistryKey()).empty());
     EXPECT_EQ(ActiveCount("C:\\SRC\\sans.ttf"), 0);
     EXPECT_TRUE(ActiveType1Fonts().empty());
+}
+
+// A TempFont or Fonts folder that is a link to a host folder would take copies over the host's own
+// files: no copy goes there, and the install fails as for a missing file.
+TEST_F(Engine, NoCopyGoesIntoAFolderThatLeadsOutOfTheImage) {
+    TempDir host;
+    const std::string own = host.Path() + "/DejaVuSans.ttf";
+    ASSERT_TRUE(platform::host::WriteFileAtomic(own, "the user's own file"));
+    PutTrueType("D:\\FONTS\\DejaVuSans.ttf");
+    std::filesystem::remove_all(image.Host(FontsDir()));
+    ASSERT_EQ(::symlink(host.Path().c_str(), image.Host(FontsDir()).c_str()), 0);
+    image.WriteFile(app->ProgramFolder() + "typestow.ini", ""); // the folder TempFont lies in
+    ASSERT_EQ(::symlink(host.Path().c_str(), image.Host(TempFontDir()).c_str()), 0);
+    app->m_bShowWarnings = 0; // every question answered Yes: replace whatever is there
+
+    auto temporary = TrueType("DejaVu Sans", "D:\\FONTS\\DejaVuSans.ttf");
+    EXPECT_EQ(InstallGroupFontTemporary(*temporary), 0);
+    auto permanent = TrueType("DejaVu Sans", "D:\\FONTS\\DejaVuSans.ttf");
+    EXPECT_EQ(InstallGroupFontPermanent(*permanent, 1), 0);
+    EXPECT_EQ(platform::host::ReadFile(own).value_or(""), "the user's own file");
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "tests/support/TestImage.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -201,6 +203,38 @@ TEST(Files, LeftoversOfEndedWritersGoAtTheNextStart) {
     ASSERT_TRUE(OpenImage(image.Root()));
     for (const auto& c : cases) EXPECT_EQ(image.Exists(expand(c.path)), !c.goes) << c.path;
     EXPECT_FALSE(host::Exists(registryLeft));
+}
+
+// A power loss right after a rename must not leave an empty registry: the new file's data reaches the
+// disk before its name replaces the old one, and the folder's entry after.
+TEST(Files, StateFilesReachTheDiskBeforeTheyReplaceTheOldOnes) {
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace not installed";
+    TestImage image;
+    const std::string trace = image.Root() + "/syscalls.txt";
+    // A leak checker cannot run under a tracer: a sanitized build would fail at its exit.
+    const std::string cmd =
+        "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=fsync,fdatasync,rename,renameat,renameat2 -o '" +
+        trace + "' '" + TYPESTOW_BINARY_DIR + "/typestow-system' --root '" + image.Root() +
+        "' reg set 'SOFTWARE\\Test' Value Data >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "strace cannot trace here";
+    std::vector<std::string> calls;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const size_t call = line.find_first_not_of("0123456789 ");
+        if (call != std::string::npos) calls.push_back(line.substr(call));
+    }
+    auto isSync = [](const std::string& c) {
+        return c.rfind("fsync(", 0) == 0 || c.rfind("fdatasync(", 0) == 0;
+    };
+    bool replaced = false;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].rfind("rename", 0) != 0 || calls[i].find("/registry.reg\"") == std::string::npos)
+            continue;
+        replaced = true;
+        EXPECT_TRUE(i > 0 && isSync(calls[i - 1])) << calls[i];
+        EXPECT_TRUE(i + 1 < calls.size() && isSync(calls[i + 1])) << calls[i];
+    }
+    EXPECT_TRUE(replaced) << "the registry was not written";
 }
 
 TEST(Files, PatternsMatchTheLongNameOnly) {
