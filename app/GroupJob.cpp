@@ -3,6 +3,7 @@
 #include "groups/GroupFile.h"
 #include "groups/InstallGroup.h"
 #include "install/engine.h"
+#include "platform/batch.h"
 #include "platform/broadcast.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -68,7 +69,7 @@ int RunGroupJob(GroupJob& job) {
     if (job.m_szFile[0] == '\0') return GJ_FAILED;
     {
         const std::string path(job.m_szFile);
-        auto file = platform::ReadFile::Open(path);
+        auto file = OpenGroupFile(path);
         if (!file) return GJ_FAILED;
         ReadGroupFile(*file, path, *job.m_pGroup);
     }
@@ -80,6 +81,7 @@ int RunGroupJob(GroupJob& job) {
         if (!ValidateSelection(fonts)) return GJ_FAILED;
         int copy = 0;
         if (job.m_nMode == 1 && !AskCopyRemote(*job.m_pGroup->m_pFonts, copy)) return GJ_FAILED;
+        platform::BatchScope batch;
         for (FontItem* font : fonts) {
             int ok =
                 job.m_nMode == 1 ? InstallGroupFontPermanent(*font, copy) : InstallGroupFontTemporary(*font);

@@ -30,12 +30,13 @@ int RunInfoGroup(const std::vector<std::string>& args) {
     std::unique_ptr<platform::ReadFile> file;
     std::string path;
     if (platform::HasDriveLetter(ansi)) {
-        file = platform::ReadFile::Open(ansi);
+        file = OpenGroupFile(ansi);
         path = ansi;
     } else {
         file = platform::ReadFile::OpenHost(args[1]);
         auto windows = platform::WindowsPathOf(args[1]);
         path = windows ? *windows : platform::Utf8ToAnsi(args[1]);
+        if (file && file->Size() > kMaxGroupFileSize) file.reset();
     }
     if (!file) {
         std::fprintf(stderr, "typestow-info: cannot open %s\n", args[1].c_str());

@@ -103,10 +103,14 @@ std::string Renamed(const std::string& font, const std::string& family, const st
     return f;
 }
 
-bool MakeBenchImage(const std::string& root, int fonts, int groups, BenchImage& out, std::string& error) {
+bool MakeBenchImage(const std::string& root, int fonts, int groups, BenchImage& out, std::string& error,
+                    uint64_t maxOriginalBytes) {
     std::vector<std::string> originals;
-    for (const auto& path : HostTrueTypeFiles())
+    for (const auto& path : HostTrueTypeFiles()) {
+        std::error_code ec;
+        if (fs::file_size(path, ec) > maxOriginalBytes) continue;
         if (auto bytes = platform::host::ReadFile(path)) originals.push_back(std::move(*bytes));
+    }
     if (originals.empty()) {
         error = "no host TrueType fonts to copy (install fonts-noto-core, fonts-dejavu-core)";
         return false;

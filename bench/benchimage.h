@@ -2,6 +2,7 @@
 // Benchmark data: a system image whose Fonts folder holds real TrueType files (renamed copies of the
 // host's Noto, DejaVu and Liberation fonts, each with names of its own), registered permanently,
 // and group files of 20 fonts each. Made at run time, removed by the caller.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ struct BenchImage {
 
 // Creates the image at `root` (which must not exist), opens it as the current image and fills it:
 // `fonts` files in the Fonts folder registered in the Fonts key, `groups` groups of 20 of them.
-// Families hold four styles each. Returns false with a message on failure.
-bool MakeBenchImage(const std::string& root, int fonts, int groups, BenchImage& out, std::string& error);
+// Families hold four styles each. Only host files of at most `maxOriginalBytes` serve as originals.
+// Returns false with a message on failure.
+bool MakeBenchImage(const std::string& root, int fonts, int groups, BenchImage& out, std::string& error,
+                    uint64_t maxOriginalBytes = UINT64_MAX);
 
 // Wall-clock seconds of a shell command (its output thrown away); negative when it failed.
 double TimeCommand(const std::string& command);

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 const char* const kTableTags[kTableCount] = {"cmap", "glyf", "hhea", "hmtx", "loca", "maxp", "name",
                                              "post", "OS/2", "cvt ", "fpgm", "hdmx", "kern", "LTSH",
@@ -46,6 +48,27 @@ int IsSameFontAndFile(const FontItem& a, const FontItem& b) {
                    platform::LowerAnsi(platform::BaseNameOf(b.m_strFilePath))
                ? 1
                : 0;
+}
+
+FontItem* FindSameFontAndFile(const FontList& list, const FontItem& item) {
+    struct NameIndex {
+        uint64_t generation = 0;
+        size_t count = 0; // items indexed, from the head
+        std::unordered_set<std::string> names;
+    };
+    // By list; a list gone and another at its address has another generation.
+    static std::unordered_map<const FontList*, NameIndex> indexes;
+    NameIndex& index = indexes[&list];
+    if (index.generation != list.Generation() || index.count > list.GetCount()) {
+        index = NameIndex{};
+        index.generation = list.Generation();
+    }
+    for (; index.count < list.GetCount(); ++index.count)
+        index.names.insert(list.GetAt(index.count)->m_strFullName);
+    if (!index.names.count(item.m_strFullName)) return nullptr;
+    for (FontItem* held : list)
+        if (IsSameFontAndFile(*held, item)) return held;
+    return nullptr;
 }
 
 std::string SameFontAndFileKey(const FontItem& item) {

@@ -1,7 +1,9 @@
 #pragma once
 // An ordered list that owns what it holds: append at the tail, walk from the head, find and remove
 // by position; emptying it deletes every item.
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,9 +21,16 @@ public:
         if (index >= m_items.size()) return nullptr;
         auto item = std::move(m_items[index]);
         m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
+        m_generation = NextGeneration();
         return item;
     }
-    void RemoveAll() { m_items.clear(); }
+    void RemoveAll() {
+        m_items.clear();
+        m_generation = NextGeneration();
+    }
+    // Changes whenever an item leaves the list, and differs between lists; appends keep it. So an
+    // index of the items made at one generation stays right, given the items appended since.
+    uint64_t Generation() const { return m_generation; }
     // Position of an item, or npos.
     size_t Find(const T* item) const {
         for (size_t i = 0; i < m_items.size(); ++i)
@@ -45,5 +54,10 @@ private:
         bool operator!=(const Iter& o) const { return it != o.it; }
         bool operator==(const Iter& o) const { return it == o.it; }
     };
+    static uint64_t NextGeneration() {
+        static std::atomic<uint64_t> next{0};
+        return ++next;
+    }
     Vec m_items;
+    uint64_t m_generation = NextGeneration();
 };

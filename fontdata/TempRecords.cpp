@@ -20,6 +20,16 @@ std::vector<TempInstallRecord> ParseTempInstallRecords(std::string_view file) {
     return records;
 }
 
+bool TempRecordsHoldName(std::string_view file, std::string_view name) {
+    for (size_t at = 0; at + kTempRecordSize <= file.size(); at += kTempRecordSize) {
+        std::string_view field = file.substr(at, kTempRecordField);
+        field = field.substr(0, field.find('\0'));
+        while (!field.empty() && std::strchr(" \t\r\n\v\f", field.back())) field.remove_suffix(1);
+        if (field == name) return true;
+    }
+    return false;
+}
+
 std::string AsRecordField(const std::string& text) {
     std::string field = text.substr(0, std::min(text.size(), kTempRecordField));
     return field.substr(0, field.find('\0'));

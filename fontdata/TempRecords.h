@@ -18,6 +18,9 @@ struct TempInstallRecord {
 
 // The whole records of the file, in order; a trailing partial record is left out.
 std::vector<TempInstallRecord> ParseTempInstallRecords(std::string_view file);
+// Whether a whole record of the file holds the name (its field without trailing white space), looked
+// for without copying any record.
+bool TempRecordsHoldName(std::string_view file, std::string_view name);
 // A record of the two texts, each cut to 128 bytes and zero-filled.
 std::string MakeTempInstallRecord(const std::string& name, const std::string& path);
 // A text as a 128-byte field holds it: cut to 128 bytes and ending at its first NUL.

@@ -230,7 +230,7 @@ int WFontMgrApp::ReconcileTempFontFolder() {
     // Another program may install or uninstall meanwhile: what stays is decided under the lock from
     // the records and the session as they are now, never from this program's lists.
     platform::ImageLock lock;
-    const std::string records = platform::ReadWholeFile(TempRecordFilePath()).value_or(std::string());
+    const std::string records = platform::ReadStateFile(TempRecordFilePath()).value_or(std::string());
     std::vector<std::string> recordedPaths;
     for (const TempInstallRecord& r : ParseTempInstallRecords(records))
         recordedPaths.push_back(TrimTrailingSpace(r.path));
@@ -244,15 +244,26 @@ int WFontMgrApp::ReconcileTempFontFolder() {
         for (const platform::FoundFile& found : platform::FindFiles(folder + "\\" + pattern)) {
             if (found.attributes & platform::kAttrDirectory) continue;
             const std::string path = folder + "\\" + found.name;
-            std::vector<std::string> names = CollectionFaceNames(path);
-            if (names.empty()) {
+            // The full names the catalog knows the fonts by, from the facts kept for the file: a
+            // start reads no TempFont file whose facts are known already. A collection, or a file
+            // the font table cannot load, is named by the file's own name tables.
+            const std::vector<platform::ActiveFace> faces = platform::FacesOfFontFile(path);
+            std::vector<std::string> names;
+            if (faces.size() == 1) {
                 FontItem scratch;
-                scratch.m_strFilePath = path;
-                scratch.m_nType = FT_TRUETYPE;
-                scratch.EnsureTrueTypeInfo();
+                scratch.SetFromEnumLogFont(faces.front().logFont);
                 names.push_back(scratch.m_strFullName);
+            } else {
+                names = CollectionFaceNames(path);
+                if (names.empty()) {
+                    FontItem scratch;
+                    scratch.m_strFilePath = path;
+                    scratch.m_nType = FT_TRUETYPE;
+                    scratch.EnsureTrueTypeInfo();
+                    names.push_back(scratch.m_strFullName);
+                }
             }
-            // A file without a name (unreadable, damaged) belongs to no font.
+            // A file without a name (unreadable, damaged, no font) belongs to no font.
             std::erase(names, std::string());
             bool used = platform::FileInUse(path) ||
                         std::any_of(recordedPaths.begin(), recordedPaths.end(),
@@ -275,19 +286,18 @@ int WFontMgrApp::ReconcileTempFontFolder() {
 int WFontMgrApp::RecordTempInstall(const FontItem& item) {
     const std::string file = TempRecordFilePath();
     platform::ImageLock lock;
-    std::string bytes = platform::ReadWholeFile(file).value_or(std::string());
+    std::string bytes = platform::ReadStateFile(file).value_or(std::string());
     const std::string name = AsRecordField(item.m_strFullName);
-    auto records = ParseTempInstallRecords(bytes);
-    for (const TempInstallRecord& r : records)
-        if (TrimTrailingSpace(r.name) == name) return 1;
+    // A batch records a font at a time into one file: no record is copied out to look at it.
+    if (TempRecordsHoldName(bytes, name)) return 1;
     // A partial record at the end would shift every record after it: it is dropped.
-    bytes.resize(records.size() * kTempRecordSize);
+    bytes.resize(bytes.size() - bytes.size() % kTempRecordSize);
     bytes += MakeTempInstallRecord(item.m_strFullName, item.m_strOriginalPath);
-    return platform::WriteWholeFile(file, bytes) ? 1 : 0;
+    return platform::WriteStateFile(file, bytes) ? 1 : 0;
 }
 
 int WFontMgrApp::LookupTempInstallRecord(FontItem& item) {
-    auto bytes = platform::ReadWholeFile(TempRecordFilePath());
+    auto bytes = platform::ReadStateFile(TempRecordFilePath());
     if (!bytes) return 0;
     const std::string name = AsRecordField(item.m_strFullName);
     for (const TempInstallRecord& r : ParseTempInstallRecords(*bytes))
@@ -301,7 +311,7 @@ int WFontMgrApp::LookupTempInstallRecord(FontItem& item) {
 int WFontMgrApp::PruneTempInstallRecords() {
     const std::string file = TempRecordFilePath();
     platform::ImageLock lock;
-    auto bytes = platform::ReadWholeFile(file);
+    auto bytes = platform::ReadStateFile(file);
     if (!bytes) return 0;
     if (bytes->empty()) return 1;
     // Fonts that another program installed after this one listed its fonts keep their records.
@@ -311,5 +321,5 @@ int WFontMgrApp::PruneTempInstallRecords() {
     for (const TempInstallRecord& r : ParseTempInstallRecords(*bytes))
         if (installed.count(r.name)) kept += r.bytes;
     if (kept == *bytes) return 1;
-    return platform::WriteWholeFile(file, kept) ? 1 : 0;
+    return platform::WriteStateFile(file, kept) ? 1 : 0;
 }

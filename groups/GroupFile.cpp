@@ -178,6 +178,12 @@ GroupPathRewrite ReadGroupPathRewrite() {
     return rewrite;
 }
 
+std::unique_ptr<platform::ReadFile> OpenGroupFile(const std::string& path) {
+    auto file = platform::ReadFile::Open(path);
+    if (file && file->Size() > kMaxGroupFileSize) return nullptr;
+    return file;
+}
+
 int ReadGroupFile(const platform::ReadFile& file, const std::string& path, FontGroup& group) {
     GroupPathRewrite rewrite = ReadGroupPathRewrite();
     ParseGroupFile(FileSource(file), path, group, rewrite);
@@ -281,10 +287,10 @@ int LoadAllGroups(GroupList& groups) {
     for (const platform::FoundFile& found : platform::FindFiles(folder + "*.FGP")) {
         if (found.attributes & platform::kAttrDirectory) continue;
         const std::string path = folder + found.name;
-        auto file = platform::ReadFile::Open(path);
+        auto file = OpenGroupFile(path);
         if (!file) continue;
         auto group = std::make_unique<FontGroup>();
-        // Read in one go rather than a read per field; a file too big to be a group is read in place.
+        // Read in one go rather than a read per field; a big file is read in place.
         constexpr uint64_t kWholeFileLimit = 16u << 20;
         if (file->Size() <= kWholeFileLimit) {
             std::string bytes(static_cast<size_t>(file->Size()), '\0');

@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Layout of the files.
@@ -19,6 +20,12 @@ constexpr size_t kGroupTypeOffset = 520;
 constexpr size_t kGroupStyleOffset = 524;
 constexpr size_t kLegacyFirstRecord = 232;
 constexpr size_t kLegacyRecord = 192;
+
+// A group file bigger than this (about 80,000 fonts) is no group: it is treated as a file that
+// cannot be opened, rather than read into memory.
+constexpr uint64_t kMaxGroupFileSize = 64u << 20;
+// Opens a group file for reading; nullptr when it cannot be opened or is too big to be a group.
+std::unique_ptr<platform::ReadFile> OpenGroupFile(const std::string& path);
 
 // The one-time rewrite of font paths asked for by GroupReplaceTextFrom / GroupReplaceTextTo.
 struct GroupPathRewrite {

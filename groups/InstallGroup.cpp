@@ -2,6 +2,7 @@
 
 #include "app/WFontMgrApp.h"
 #include "install/engine.h"
+#include "platform/batch.h"
 #include "resources/strings.h"
 
 #include <algorithm>
@@ -38,6 +39,7 @@ int AskAndInstall(GroupJob& job, FontGroup* group) {
     if (permanent && !AskCopyRemote(*shown.m_pFonts, copy)) return GJ_FAILED;
 
     int result = GJ_INSTALLED;
+    platform::BatchScope batch;
     for (FontItem* font : selected) {
         int ok = permanent ? InstallGroupFontPermanent(*font, copy) : InstallGroupFontTemporary(*font);
         if (!ok) result = GJ_FAILED;

@@ -3,6 +3,7 @@
 #include "app/WFontMgrApp.h"
 #include "app/folders.h"
 #include "fontdata/Type1.h"
+#include "platform/batch.h"
 #include "platform/broadcast.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
@@ -21,9 +22,7 @@ std::string FolderBeforeLastBackslash(const std::string& path) {
 }
 
 bool HoldsSameFontAndFile(const FontList& list, const FontItem& item) {
-    for (FontItem* held : list)
-        if (IsSameFontAndFile(*held, item)) return true;
-    return false;
+    return FindSameFontAndFile(list, item) != nullptr;
 }
 
 template <typename Sel>
@@ -124,6 +123,8 @@ bool CopyIntoFontsFolder(FontItem& item, const std::string& oldFolder) {
         item.m_bRemote = 0;
         return true;
     }
+    // A file that is no font stays where it is; the install turns it down.
+    if (item.m_nType == FT_TRUETYPE && !HasFontFileHeader(item.m_strFilePath)) return true;
     CopyFileWithPrompt(item.m_strFilePath, target);
     if (item.m_nType == FT_TYPE1) {
         CopyFileWithPrompt(OutlinePathOf(item.m_strFilePath), OutlinePathOf(target));
@@ -176,19 +177,22 @@ void UninstallPermanentRows(PanePort& pane, bool toClipboard) {
 
     RemovedFonts removed;
     bool failed = false, rowLeft = false, anyDone = false;
-    for (FontItem* font : selected) {
-        if (!UninstallPermanent(*font)) {
-            failed = true;
-            continue;
+    {
+        platform::BatchScope batch;
+        for (FontItem* font : selected) {
+            if (!UninstallPermanent(*font)) {
+                failed = true;
+                continue;
+            }
+            anyDone = true;
+            auto owned = app.m_permList->RemoveAt(app.m_permList->Find(font));
+            if (inFontsFolder) RelocateFromFontsFolder(*font);
+            if (!pane.RemoveRow(font)) failed = rowLeft = true;
+            if (toClipboard && owned && !HoldsSameFontAndFile(*app.m_clipboard, *owned))
+                app.m_clipboard->AddTail(std::move(owned));
+            else if (owned)
+                removed.push_back(std::move(owned));
         }
-        anyDone = true;
-        auto owned = app.m_permList->RemoveAt(app.m_permList->Find(font));
-        if (inFontsFolder) RelocateFromFontsFolder(*font);
-        if (!pane.RemoveRow(font)) failed = rowLeft = true;
-        if (toClipboard && owned && !HoldsSameFontAndFile(*app.m_clipboard, *owned))
-            app.m_clipboard->AddTail(std::move(owned));
-        else if (owned)
-            removed.push_back(std::move(owned));
     }
     if (anyDone) DropCompanions(companions, *app.m_permList, pane, removed, rowLeft);
     // A row that would not go must not outlive its font.
@@ -260,16 +264,14 @@ int TakeOverFromTemporary(FontItem& item, RemovedFonts* removed) {
 
 int TakeOverFromPermanent(FontItem& item, int uninstall, RemovedFonts* removed) {
     FontList& perm = *TheApp().m_permList;
-    for (FontItem* font : perm) {
-        if (!IsSameFontAndFile(*font, item)) continue;
-        if (uninstall) {
-            UninstallPermanent(*font);
-            TakeOut(perm, font, removed);
-            RelocateFromFontsFolder(item);
-        }
-        return 1;
+    FontItem* font = FindSameFontAndFile(perm, item);
+    if (!font) return 0;
+    if (uninstall) {
+        UninstallPermanent(*font);
+        TakeOut(perm, font, removed);
+        RelocateFromFontsFolder(item);
     }
-    return 0;
+    return 1;
 }
 
 void PasteIntoPermanent(PanePort& permPane, PanePort& tempPane) {
@@ -284,18 +286,21 @@ void PasteIntoPermanent(PanePort& permPane, PanePort& tempPane) {
     NoticeAlreadyPermanent(clipboard, owner);
     RemovedFonts removed;
     bool added = false, refillTemp = false;
-    for (FontItem* font : clipboard) {
-        auto x = std::make_unique<FontItem>(*font);
-        const std::string folder = FolderBeforeLastBackslash(x->m_strFilePath);
-        if ((copy && TestRemote(*x)) || x->m_strFilePath.empty() || folder == TempFontFolder()) {
-            if (x->m_strFilePath.empty()) TakeUpOriginalPath(*x);
-            if (!CopyIntoFontsFolder(*x, folder)) continue;
-        }
-        if (TakeOverFromTemporary(*x, &removed)) refillTemp = true;
-        if (!InstallPermanent(*x)) continue;
-        if (FontItem* appended = AppendUnlessHeld(*app.m_permList, std::move(x))) {
-            permPane.AddRow(appended);
-            added = true;
+    {
+        platform::BatchScope batch;
+        for (FontItem* font : clipboard) {
+            auto x = std::make_unique<FontItem>(*font);
+            const std::string folder = FolderBeforeLastBackslash(x->m_strFilePath);
+            if ((copy && TestRemote(*x)) || x->m_strFilePath.empty() || folder == TempFontFolder()) {
+                if (x->m_strFilePath.empty()) TakeUpOriginalPath(*x);
+                if (!CopyIntoFontsFolder(*x, folder)) continue;
+            }
+            if (TakeOverFromTemporary(*x, &removed)) refillTemp = true;
+            if (!InstallPermanent(*x)) continue;
+            if (FontItem* appended = AppendUnlessHeld(*app.m_permList, std::move(x))) {
+                permPane.AddRow(appended);
+                added = true;
+            }
         }
     }
     if (added) permPane.SortRows();
@@ -318,27 +323,30 @@ int DropOnPermanent(DragState& drag, platform::WindowHandle owner) {
     RemovedFonts removed;
     int flags = 0;
     const FontSelection dragged = drag.m_dragList;
-    for (FontItem* font : dragged) {
-        auto x = std::make_unique<FontItem>(*font);
-        const std::string folder = FolderBeforeLastBackslash(x->m_strFilePath);
-        if (TakeOverFromTemporary(*x, &removed)) flags |= DROP_TEMP_CHANGED;
-        bool fromTempCopy = false;
-        if (folder == TempFontFolder()) {
-            // Installed from where it came from; when that is unknown or gone, from a copy of the
-            // TempFont file in the Fonts folder, since the TempFont copy is tidied away later.
-            // An original in TempFont itself (a permanent font moved there) is tidied away as well.
-            if (!x->m_strOriginalPath.empty() && platform::FileExists(x->m_strOriginalPath) &&
-                !IsInTempFontFolder(x->m_strOriginalPath))
-                TakeUpOriginalPath(*x);
-            else
-                fromTempCopy = true;
+    {
+        platform::BatchScope batch;
+        for (FontItem* font : dragged) {
+            auto x = std::make_unique<FontItem>(*font);
+            const std::string folder = FolderBeforeLastBackslash(x->m_strFilePath);
+            if (TakeOverFromTemporary(*x, &removed)) flags |= DROP_TEMP_CHANGED;
+            bool fromTempCopy = false;
+            if (folder == TempFontFolder()) {
+                // Installed from where it came from; when that is unknown or gone, from a copy of the
+                // TempFont file in the Fonts folder, since the TempFont copy is tidied away later.
+                // An original in TempFont itself (a permanent font moved there) is tidied away as well.
+                if (!x->m_strOriginalPath.empty() && platform::FileExists(x->m_strOriginalPath) &&
+                    !IsInTempFontFolder(x->m_strOriginalPath))
+                    TakeUpOriginalPath(*x);
+                else
+                    fromTempCopy = true;
+            }
+            if ((copy && TestRemote(*x)) || x->m_strFilePath.empty() || fromTempCopy) {
+                if (x->m_strFilePath.empty()) TakeUpOriginalPath(*x);
+                if (!CopyIntoFontsFolder(*x, folder)) continue;
+            }
+            if (!InstallPermanent(*x)) continue;
+            if (AppendUnlessHeld(*app.m_permList, std::move(x))) flags |= DROP_PERM_CHANGED;
         }
-        if ((copy && TestRemote(*x)) || x->m_strFilePath.empty() || fromTempCopy) {
-            if (x->m_strFilePath.empty()) TakeUpOriginalPath(*x);
-            if (!CopyIntoFontsFolder(*x, folder)) continue;
-        }
-        if (!InstallPermanent(*x)) continue;
-        if (AppendUnlessHeld(*app.m_permList, std::move(x))) flags |= DROP_PERM_CHANGED;
     }
     return flags;
 }
@@ -352,16 +360,19 @@ void PasteIntoTemporary(PanePort& tempPane) {
     NoticeAlreadyTemporary(clipboard, owner);
 
     bool added = false, skipped = false;
-    for (FontItem* font : clipboard) {
-        auto x = std::make_unique<FontItem>(*font);
-        if (TakeOverFromPermanent(*x, 0)) {
-            skipped = true;
-            continue;
-        }
-        if (!NoticeSameNameInstalled(*x, owner) || !InstallTemporaryRecorded(*x)) continue;
-        if (FontItem* appended = AppendUnlessHeld(*app.m_tempList, std::move(x))) {
-            tempPane.AddRow(appended);
-            added = true;
+    {
+        platform::BatchScope batch;
+        for (FontItem* font : clipboard) {
+            auto x = std::make_unique<FontItem>(*font);
+            if (TakeOverFromPermanent(*x, 0)) {
+                skipped = true;
+                continue;
+            }
+            if (!NoticeSameNameInstalled(*x, owner) || !InstallTemporaryRecorded(*x)) continue;
+            if (FontItem* appended = AppendUnlessHeld(*app.m_tempList, std::move(x))) {
+                tempPane.AddRow(appended);
+                added = true;
+            }
         }
     }
     if (added) tempPane.SortRows();
@@ -382,17 +393,20 @@ int DropOnTemporary(DragState& drag, platform::WindowHandle owner) {
     int flags = 0;
     bool skipped = false;
     const FontSelection dragged = drag.m_dragList;
-    for (FontItem* font : dragged) {
-        auto x = std::make_unique<FontItem>(*font);
-        if (fromPerm) {
-            if (TakeOverFromPermanent(*x, 1, &removed)) flags |= DROP_PERM_CHANGED;
-        } else if (TakeOverFromPermanent(*x, 0)) {
-            skipped = true;
-            continue;
+    {
+        platform::BatchScope batch;
+        for (FontItem* font : dragged) {
+            auto x = std::make_unique<FontItem>(*font);
+            if (fromPerm) {
+                if (TakeOverFromPermanent(*x, 1, &removed)) flags |= DROP_PERM_CHANGED;
+            } else if (TakeOverFromPermanent(*x, 0)) {
+                skipped = true;
+                continue;
+            }
+            if (!NoticeSameNameInstalled(*x, owner) || !InstallTemporaryRecorded(*x)) continue;
+            AppendUnlessHeld(*app.m_tempList, std::move(x));
+            flags |= DROP_TEMP_CHANGED;
         }
-        if (!NoticeSameNameInstalled(*x, owner) || !InstallTemporaryRecorded(*x)) continue;
-        AppendUnlessHeld(*app.m_tempList, std::move(x));
-        flags |= DROP_TEMP_CHANGED;
     }
     if (skipped) NoticeSkippedPermanent(owner);
     return flags;
@@ -417,15 +431,18 @@ void DeleteTemporary(PanePort& tempPane) {
     if (!ConfirmCompanions(owner, selected, companions, IDS_UNINSTALL_TEMPORARILY)) return;
     RemovedFonts removed;
     bool failed = false, rowLeft = false, anyDone = false;
-    for (FontItem* font : selected) {
-        if (!UninstallTemporary(*font)) {
-            failed = true;
-            continue;
+    {
+        platform::BatchScope batch;
+        for (FontItem* font : selected) {
+            if (!UninstallTemporary(*font)) {
+                failed = true;
+                continue;
+            }
+            anyDone = true;
+            auto owned = app.m_tempList->RemoveAt(app.m_tempList->Find(font));
+            if (!tempPane.RemoveRow(font)) failed = rowLeft = true;
+            if (owned) removed.push_back(std::move(owned));
         }
-        anyDone = true;
-        auto owned = app.m_tempList->RemoveAt(app.m_tempList->Find(font));
-        if (!tempPane.RemoveRow(font)) failed = rowLeft = true;
-        if (owned) removed.push_back(std::move(owned));
     }
     if (anyDone) DropCompanions(companions, *app.m_tempList, tempPane, removed, rowLeft);
     if (rowLeft) tempPane.Refill();

@@ -6,6 +6,7 @@
 #include "fontdata/registration.h"
 #include "install/batches.h"
 #include "platform/atm.h"
+#include "platform/batch.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
 #include "platform/image.h"
@@ -163,8 +164,7 @@ template <typename List> int AnyRemoteIn(const List& list) {
 
 // Appends a copy of the item to an installed list unless it holds the same font and file already.
 void AppendCopyUnlessHeld(FontList& list, const FontItem& item) {
-    for (FontItem* held : list)
-        if (IsSameFontAndFile(*held, item)) return;
+    if (FindSameFontAndFile(list, item)) return;
     list.AddTail(std::make_unique<FontItem>(item));
 }
 
@@ -194,7 +194,8 @@ int InstallTemporary(FontItem& item, int copyToTempFont) {
     platform::CreateFolder(TempFontFolder());
 
     if (item.m_nType == FT_TRUETYPE) {
-        if (copyToTempFont && CopyOverwriting(item.m_strFilePath, target)) {
+        if (copyToTempFont && HasFontFileHeader(item.m_strFilePath) &&
+            CopyOverwriting(item.m_strFilePath, target)) {
             item.m_strOriginalPath = item.m_strFilePath;
             item.m_strFilePath = target;
         }
@@ -282,13 +283,30 @@ int UninstallPermanent(FontItem& item) {
     return 1;
 }
 
+int HasFontFileHeader(const std::string& path) {
+    auto file = platform::ReadFile::Open(path);
+    unsigned char tag[4];
+    if (!file || !file->ReadExact(0, tag, sizeof tag)) return 0;
+    static const unsigned char kTags[][4] = {{0, 1, 0, 0},         {'t', 'r', 'u', 'e'},
+                                             {'O', 'T', 'T', 'O'}, {'t', 't', 'c', 'f'},
+                                             {'w', 'O', 'F', 'F'}, {'w', 'O', 'F', '2'}};
+    for (const auto& t : kTags)
+        if (std::equal(t, t + 4, tag)) return 1;
+    return 0;
+}
+
 int CopyFileWithPrompt(const std::string& source, const std::string& target) {
     WFontMgrApp& app = TheApp();
     const bool ask = app.m_bShowWarnings != 0;
     if (platform::CopyFile(source, target, ask)) return 1;
     if (!ask || !platform::FileExists(target) || !platform::FileExists(source)) return 0;
-    int answer = app.Ui().MessageBox(nullptr, FormatString(IDS_REPLACE_FILE, {target, source}),
+    int answer = 0;
+    {
+        // Other programs need not wait for the answer.
+        platform::BatchPause pause;
+        answer = app.Ui().MessageBox(nullptr, FormatString(IDS_REPLACE_FILE, {target, source}),
                                      LoadString(IDS_COPYING_FILE), platform::kMbYesNo);
+    }
     if (answer != platform::kIdYes) return 1;
     return platform::CopyFile(source, target, false) ? 1 : 0;
 }
@@ -347,7 +365,8 @@ int InstallGroupFontPermanent(FontItem& item, int copy) {
         const std::string target = platform::FontsFolder() + "\\" + name;
         // A file already in the Fonts folder is not copied onto itself, and is not marked as the
         // engine's copy: an uninstall would otherwise delete the only file of the font.
-        if (!platform::EqualNoCase(target, item.m_strFilePath)) {
+        if (!platform::EqualNoCase(target, item.m_strFilePath) &&
+            (item.m_nType != FT_TRUETYPE || HasFontFileHeader(item.m_strFilePath))) {
             CopyFileWithPrompt(item.m_strFilePath, target);
             if (item.m_nType == FT_TYPE1) {
                 CopyFileWithPrompt(OutlinePathOf(item.m_strFilePath), OutlinePathOf(target));
@@ -393,10 +412,12 @@ int NoticeSameNameInstalled(const FontItem& item, platform::WindowHandle owner) 
     const std::string other = OtherFileOfSameName(item);
     if (other.empty()) return 1;
     WFontMgrApp& app = TheApp();
-    if (app.m_bShowWarnings)
+    if (app.m_bShowWarnings) {
+        platform::BatchPause pause; // other programs need not wait for the OK
         app.Ui().MessageBox(
             owner, FormatString(IDS_SAME_NAME_INSTALLED, {item.m_strFullName, other, item.m_strFilePath}),
             LoadString(IDS_CAPTION_NOTICE), platform::kMbOk | platform::kMbIconInformation);
+    }
     return 0;
 }
 

@@ -21,6 +21,11 @@ int UninstallTemporary(FontItem& item);
 // Unregisters and deactivates the font. Never deletes a font file.
 int UninstallPermanent(FontItem& item);
 
+// 1 when the file starts as a TrueType or OpenType file (plain, collection or web font) does. Copies of
+// a font's file are made only for such files, so that a file that is no font is never copied whole
+// before the install turns it down.
+int HasFontFileHeader(const std::string& path);
+
 // Copies a file, asking before it replaces one while warnings are on. Answering No keeps the existing
 // target, which then counts as the copy.
 int CopyFileWithPrompt(const std::string& source, const std::string& target);

@@ -1,5 +1,6 @@
 #include "platform/broadcast.h"
 
+#include "platform/batch.h"
 #include "platform/hostfonts.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
@@ -37,6 +38,8 @@ void Notify() {
 void Bump() {
     if (!CurrentImage().IsValid()) return;
     ImageLock lock;
+    // Whoever the notice reaches reads what the batch so far has changed.
+    FlushBatch();
     EnsureSession();
     SetFontChangeSequence(FontChangeSequence() + 1);
     // One batch, one notice: the host's programs see the batch's fonts from here on.

@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include "platform/batch.h"
 #include "platform/fonttable.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
@@ -13,6 +14,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -106,9 +108,9 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
     if (::stat(src->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     if (host::Exists(*dst) && (failIfExists || host::IsReadOnly(*dst) || host::IsDirectory(*dst)))
         return false;
-    auto bytes = host::ReadFile(*src);
-    if (!bytes) return false;
-    return host::WriteFileAtomic(*dst, *bytes);
+    // A batch of copies does not wait for the disk after each one, as cp does not: a copy cut short
+    // by a power loss is no font and is passed over, and its original is still where it was.
+    return host::CopyFileAtomic(*src, *dst, !InBatch());
 }
 
 bool MoveFile(const std::string& from, const std::string& to) {
@@ -118,8 +120,7 @@ bool MoveFile(const std::string& from, const std::string& to) {
     if (::rename(src->c_str(), dst->c_str()) == 0) return true;
     if (errno != EXDEV || host::IsDirectory(*src)) return false;
     // Across host file systems: copy, then remove the original.
-    auto bytes = host::ReadFile(*src);
-    if (!bytes || !host::WriteFileAtomic(*dst, *bytes)) return false;
+    if (!host::CopyFileAtomic(*src, *dst)) return false;
     ::unlink(src->c_str());
     return true;
 }
@@ -251,6 +252,36 @@ bool WriteWholeFile(const std::string& path, const std::string& bytes) {
     auto h = HostPath(path);
     if (!h || !ParentExists(*h)) return false;
     return host::WriteFileAtomic(*h, bytes);
+}
+
+namespace {
+// State files replaced during the open batch and not yet written, by host path.
+std::map<std::string, std::string>& PendingStateFiles() {
+    static auto& pending = *new std::map<std::string, std::string>;
+    return pending;
+}
+
+void WritePendingStateFiles() {
+    auto pending = std::move(PendingStateFiles());
+    PendingStateFiles().clear();
+    for (const auto& [hostPath, bytes] : pending) host::WriteFileAtomic(hostPath, bytes);
+}
+} // namespace
+
+std::optional<std::string> ReadStateFile(const std::string& path) {
+    auto h = HostPath(path);
+    if (!h) return std::nullopt;
+    if (auto it = PendingStateFiles().find(*h); it != PendingStateFiles().end()) return it->second;
+    return host::ReadFile(*h);
+}
+
+bool WriteStateFile(const std::string& path, const std::string& bytes) {
+    if (!InBatch()) return WriteWholeFile(path, bytes);
+    auto h = HostPath(path);
+    if (!h || !ParentExists(*h) || host::IsReadOnly(*h) || host::IsDirectory(*h)) return false;
+    PendingStateFiles()[*h] = bytes;
+    DeferUntilBatchEnd(&PendingStateFiles(), WritePendingStateFiles);
+    return true;
 }
 
 std::unique_ptr<ReadFile> ReadFile::Open(const std::string& path) {

@@ -59,6 +59,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 // Atomic replace; fails on a read-only target or a missing folder.
 bool WriteWholeFile(const std::string& path, const std::string& bytes);
 
+// A file of shared image state that is read and replaced whole (the temporary-install records). In
+// a batch (platform/batch.h) a replacement is kept in memory, read back from there, and written once
+// at the batch's end; a read-only file is refused at once, as the write would be.
+std::optional<std::string> ReadStateFile(const std::string& path);
+bool WriteStateFile(const std::string& path, const std::string& bytes);
+
 // A file opened for reading with seeks, for readers that take only what they need.
 class ReadFile {
 public:

@@ -1,5 +1,6 @@
 #include "platform/fonttable.h"
 
+#include "platform/batch.h"
 #include "platform/files.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
@@ -470,13 +471,15 @@ void UsePersistentFacts() {
     MergeFactsFile(p);
 }
 
-void SaveFactsFile() {
+// `whenDue`: only when the last store is a while ago or the new facts are many.
+void SaveFactsFile(bool whenDue) {
     PersistState& p = Persist();
     if (!p.dirty || p.root != CurrentImage().Root() || p.root.empty()) return;
-    // Storing writes every entry: a run of single additions (an install of many fonts) stores once
-    // in a while, or once the new facts are a good part of the whole, not once per font.
+    // Storing writes every entry: a run of single additions outside a batch stores once in a while,
+    // or once the new facts are a good part of the whole, not once per font.
     const int64_t now = NowNs();
-    if (p.lastSaveNs != 0 && now - p.lastSaveNs < 2'000'000'000 && p.unsaved * 16 < FactsCache().size())
+    if (whenDue && p.lastSaveNs != 0 && now - p.lastSaveNs < 2'000'000'000 &&
+        p.unsaved * 16 < FactsCache().size())
         return;
     p.dirty = false;
     p.unsaved = 0;
@@ -523,7 +526,12 @@ public:
         ++Persist().depth;
     }
     ~FactsBatch() {
-        if (--Persist().depth == 0) SaveFactsFile();
+        if (--Persist().depth != 0) return;
+        // A batch of image changes stores them once, at its end.
+        if (InBatch())
+            DeferUntilBatchEnd(&Persist(), [] { SaveFactsFile(false); });
+        else
+            SaveFactsFile(true);
     }
     FactsBatch(const FactsBatch&) = delete;
     FactsBatch& operator=(const FactsBatch&) = delete;
@@ -692,6 +700,88 @@ std::vector<TableEntry> TableForChange() {
     return entries;
 }
 
+// The table as a batch changes it: loaded at its first change, written once at its end. A removed
+// file keeps its place with count 0 until then, so that a removal moves no other entry.
+struct PendingTable {
+    bool held = false;
+    bool changed = false;
+    std::string file;
+    std::vector<TableEntry> entries;
+    std::unordered_map<std::string, size_t> byPath; // upper-cased path -> its live entry
+    // Full name -> the active files that hold a face of it, in table order; made at the first
+    // question and kept up to date by the batch's adds and removals.
+    bool namesMade = false;
+    std::unordered_map<std::string, std::vector<std::string>> filesByFullName;
+};
+
+// The full names of the faces of an active file, each once.
+std::vector<std::string> FullNamesOf(const std::string& windowsPath) {
+    std::vector<std::string> names;
+    auto host = HostPath(windowsPath);
+    if (!host) return names;
+    for (const FaceFacts& f : FactsOf(*host).faces) {
+        std::string name(f.logFont.elfFullName, strnlen(f.logFont.elfFullName, sizeof f.logFont.elfFullName));
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
+    return names;
+}
+
+PendingTable& ThePendingTable() {
+    static PendingTable& p = *new PendingTable;
+    return p;
+}
+
+void WritePendingTable() {
+    PendingTable p = std::move(ThePendingTable());
+    ThePendingTable() = PendingTable{};
+    if (!p.held || !p.changed) return;
+    std::erase_if(p.entries, [](const TableEntry& e) { return e.count == 0; });
+    WriteTable(p.entries);
+}
+
+// The table of the open batch, for a change; the caller holds the ImageLock.
+PendingTable& BatchTable() {
+    PendingTable& p = ThePendingTable();
+    const std::string file = TableFile();
+    if (p.held && p.file != file) WritePendingTable();
+    if (!p.held) {
+        p.entries = TableForChange();
+        p.file = file;
+        p.held = true;
+        for (size_t i = 0; i < p.entries.size(); ++i) p.byPath.try_emplace(UpperAnsi(p.entries[i].path), i);
+        // Let go at the end of the batch, written or not.
+        DeferUntilBatchEnd(&p, WritePendingTable);
+    }
+    return p;
+}
+
+int AddInBatch(const std::string& canon) {
+    PendingTable& p = BatchTable();
+    const std::string key = UpperAnsi(canon);
+    auto it = p.byPath.find(key);
+    if (it != p.byPath.end() && p.entries[it->second].count > 0) {
+        ++p.entries[it->second].count;
+    } else {
+        // A file removed earlier in the batch comes back at the end, as a fresh add would.
+        p.byPath[key] = p.entries.size();
+        p.entries.push_back(TableEntry{canon, 1});
+        if (p.namesMade)
+            for (const std::string& name : FullNamesOf(canon)) p.filesByFullName[name].push_back(canon);
+    }
+    p.changed = true;
+    return 1;
+}
+
+int RemoveInBatch(const std::string& canon) {
+    PendingTable& p = BatchTable();
+    auto it = p.byPath.find(UpperAnsi(canon));
+    if (it == p.byPath.end() || p.entries[it->second].count == 0) return 0;
+    if (--p.entries[it->second].count == 0 && p.namesMade)
+        for (const std::string& name : FullNamesOf(canon)) std::erase(p.filesByFullName[name], canon);
+    p.changed = true;
+    return 1;
+}
+
 // ---------------------------------------------------------------------------------------------
 // A snapshot of the table for enumeration, reloaded only when the table file changes.
 
@@ -737,6 +827,11 @@ Snapshot& TheSnapshot() {
 }
 
 Snapshot& CurrentSnapshot() {
+    // A reader sees the table as this process changed it: what a batch holds is written first.
+    if (ThePendingTable().held) {
+        ImageLock lock;
+        WritePendingTable();
+    }
     Snapshot& s = TheSnapshot();
     const std::string file = TableFile();
     const bool sameRoot = s.root == CurrentImage().Root();
@@ -913,6 +1008,7 @@ int AddFontResource(const std::string& path) {
     FactsBatch batch;
     int faces = FaceCountOf(*canon);
     if (faces == 0) return 0;
+    if (InBatch()) return AddInBatch(*canon) ? faces : 0;
     std::vector<TableEntry> entries = TableForChange();
     auto it = FindEntry(entries, *canon);
     if (it != entries.end())
@@ -927,6 +1023,7 @@ int RemoveFontResource(const std::string& path) {
     auto canon = CanonicalFontPath(path);
     if (!canon) return 0;
     ImageLock lock;
+    if (InBatch()) return RemoveInBatch(*canon);
     std::vector<TableEntry> entries = TableForChange();
     auto it = FindEntry(entries, *canon);
     if (it == entries.end()) return 0;
@@ -937,6 +1034,11 @@ int RemoveFontResource(const std::string& path) {
 int FontResourceCount(const std::string& path) {
     auto canon = CanonicalFontPath(path);
     if (!canon || !CurrentImage().IsValid()) return 0;
+    // Inside a batch, from the table it holds, without writing it.
+    if (const PendingTable& p = ThePendingTable(); p.held) {
+        auto it = p.byPath.find(UpperAnsi(*canon));
+        return it == p.byPath.end() ? 0 : p.entries[it->second].count;
+    }
     const Snapshot& s = CurrentSnapshot();
     auto it = s.byPath.find(UpperAnsi(*canon));
     return it == s.byPath.end() ? 0 : s.entries[it->second].count;
@@ -994,6 +1096,21 @@ std::vector<std::string> ActiveFilesOfFullName(const std::string& fullName) {
     // Enumeration gives a full name cut to its field.
     const std::string wanted = fullName.substr(0, sizeof(ENUMLOGFONTA::elfFullName) - 1);
     FactsBatch batch;
+    if (InBatch()) {
+        // Asked for each font of a batch: answered from an index of the batch's table, not by a
+        // look at every active file each time.
+        ImageLock lock;
+        PendingTable& p = BatchTable();
+        if (!p.namesMade) {
+            for (const TableEntry& e : p.entries)
+                if (e.count > 0)
+                    for (const std::string& name : FullNamesOf(e.path))
+                        p.filesByFullName[name].push_back(e.path);
+            p.namesMade = true;
+        }
+        auto it = p.filesByFullName.find(wanted);
+        return it == p.filesByFullName.end() ? out : it->second;
+    }
     for (const FaceRef& r : AllFaces()) {
         const char* full = r.face->logFont.elfFullName;
         if (wanted != std::string_view(full, strnlen(full, sizeof r.face->logFont.elfFullName))) continue;

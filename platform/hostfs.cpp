@@ -86,6 +86,69 @@ pid_t WriterOfTemporaryName(const std::string& name) {
     return static_cast<pid_t>(std::stol(name.substr(mark + 2, dash - mark - 2)));
 }
 
+bool WriteAll(int fd, const char* data, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, data + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The bytes of `from` (at its current offset) into `to`: the kernel's copy where the file systems
+// allow it, else through a small buffer, never the whole file in memory.
+bool CopyContents(int from, int to) {
+    bool kernel = true;
+    for (;;) {
+        ssize_t n = -1;
+        if (kernel) {
+            n = ::copy_file_range(from, nullptr, to, nullptr, 1u << 30, 0);
+            if (n < 0 && errno == EINTR) continue;
+            // Not offered between these files (another file system, an old kernel): copy by hand.
+            if (n < 0 && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+                kernel = false;
+                continue;
+            }
+        } else {
+            char buf[65536];
+            n = ::read(from, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n > 0 && !WriteAll(to, buf, static_cast<size_t>(n))) return false;
+        }
+        if (n < 0) return false;
+        if (n == 0) return true;
+    }
+}
+
+// Fills a temporary file beside the target with `fill` and renames it over the target, so readers
+// never see half a file. With `durable` the data reaches the disk before the name does, and the
+// folder after it: a power loss after the rename must not leave an empty file in place of the old one.
+template <typename Fill> bool ReplaceAtomic(const std::string& hostPath, bool durable, Fill&& fill) {
+    struct stat st {};
+    bool existed = ::stat(hostPath.c_str(), &st) == 0;
+    if (existed && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) return false;
+    static std::atomic<unsigned> counter{0};
+    std::string tmp =
+        hostPath + kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    int fd =
+        ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? (st.st_mode & 07777) : 0644);
+    if (fd < 0) return false;
+    if (!fill(fd)) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    const bool synced = !durable || ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !synced || ::rename(tmp.c_str(), hostPath.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (durable) SyncFolderOf(hostPath);
+    return true;
+}
+
 } // namespace
 
 int RemoveLeftoverTemporaryFiles(const std::string& hostFolder) {
@@ -105,35 +168,17 @@ int RemoveLeftoverTemporaryFiles(const std::string& hostFolder) {
 }
 
 bool WriteFileAtomic(const std::string& hostPath, const std::string& bytes) {
+    return ReplaceAtomic(hostPath, true, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+}
+
+bool CopyFileAtomic(const std::string& fromHostPath, const std::string& toHostPath, bool durable) {
+    int from = ::open(fromHostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) return false;
     struct stat st {};
-    bool existed = ::stat(hostPath.c_str(), &st) == 0;
-    if (existed && (S_ISDIR(st.st_mode) || (st.st_mode & S_IWUSR) == 0)) return false;
-    static std::atomic<unsigned> counter{0};
-    std::string tmp =
-        hostPath + kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-    int fd =
-        ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? (st.st_mode & 07777) : 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    // The data reaches the disk before the name does: a power loss after the rename must not leave
-    // an empty file in place of the old one.
-    const bool synced = ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !synced || ::rename(tmp.c_str(), hostPath.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    SyncFolderOf(hostPath);
-    return true;
+    const bool ok = ::fstat(from, &st) == 0 && S_ISREG(st.st_mode) &&
+                    ReplaceAtomic(toHostPath, durable, [&](int to) { return CopyContents(from, to); });
+    ::close(from);
+    return ok;
 }
 
 } // namespace platform::host

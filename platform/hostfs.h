@@ -11,6 +11,9 @@ std::optional<std::string> ReadFile(const std::string& hostPath);
 // see half a file. Fails without touching anything when the target is read-only.
 // The file and then its folder are flushed to the disk, so that a power loss never leaves an empty file.
 bool WriteFileAtomic(const std::string& hostPath, const std::string& bytes);
+// Copies a regular file the same way, streamed (the kernel's copy where it can), never held whole.
+// Without `durable` the copy is not flushed to the disk before its rename.
+bool CopyFileAtomic(const std::string& fromHostPath, const std::string& toHostPath, bool durable = true);
 // Removes the temporary files ("NAME.~PID-N") that WriteFileAtomic of a process that has ended left
 // in the folder; returns how many went.
 int RemoveLeftoverTemporaryFiles(const std::string& hostFolder);

@@ -1,5 +1,6 @@
 #include "platform/profile.h"
 
+#include "platform/batch.h"
 #include "platform/files.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
@@ -9,6 +10,7 @@
 #include "platform/text.h"
 
 #include <cstdint>
+#include <map>
 
 namespace platform {
 
@@ -178,10 +180,32 @@ CachedFile<ProfileText>& Cache() {
     return cache;
 }
 
-// The file as it stands on disk, parsed once per version of the file.
+// Profiles changed by the open batch and not yet written, by host path.
+struct PendingProfile {
+    std::optional<std::string> original; // the file's bytes when the batch first changed it
+    std::shared_ptr<ProfileText> text;
+};
+std::map<std::string, PendingProfile>& Pending() {
+    static auto& pending = *new std::map<std::string, PendingProfile>;
+    return pending;
+}
+
+void WritePending() {
+    auto pending = std::move(Pending());
+    Pending().clear();
+    for (auto& [hostPath, p] : pending) {
+        const std::string out = p.text->Bytes();
+        if (p.original && out == *p.original) continue;
+        if (host::WriteFileAtomic(hostPath, out)) Cache().Put(hostPath, out, std::move(p.text));
+    }
+}
+
+// The file as this process sees it: the open batch's changes, else the file as it stands on disk,
+// parsed once per version of the file.
 std::shared_ptr<const ProfileText> Load(const std::string& file) {
     auto hostPath = HostPath(ResolveProfilePath(file));
     if (!hostPath) return std::make_shared<const ProfileText>();
+    if (auto it = Pending().find(*hostPath); it != Pending().end()) return it->second.text;
     return Cache().Get(*hostPath);
 }
 } // namespace
@@ -222,11 +246,25 @@ bool Write(const std::string& file, const std::string& section, const std::optio
     ImageLock lock;
     auto hostPath = HostPath(ResolveProfilePath(file));
     if (!hostPath) return false;
+    // In a batch, a file it has changed already is changed further in memory.
+    if (auto it = Pending().find(*hostPath); it != Pending().end()) {
+        it->second.text->Set(section, key, value);
+        return true;
+    }
     auto bytes = host::ReadFile(*hostPath);
     if (!bytes) {
         if (!value || !key) return true; // nothing to delete
         std::string parent = hostPath->substr(0, hostPath->rfind('/'));
         if (!host::IsDirectory(parent)) return false;
+    }
+    if (InBatch()) {
+        // Refused now, as the write at the end would be.
+        if (bytes && host::IsReadOnly(*hostPath)) return false;
+        auto text = std::make_shared<ProfileText>(bytes ? *bytes : std::string());
+        text->Set(section, key, value);
+        Pending().emplace(*hostPath, PendingProfile{std::move(bytes), std::move(text)});
+        DeferUntilBatchEnd(&Pending(), WritePending);
+        return true;
     }
     ProfileText text(bytes ? *bytes : std::string());
     text.Set(section, key, value);

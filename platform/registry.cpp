@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include "platform/batch.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
 #include "platform/lock.h"
@@ -190,11 +191,14 @@ RegistryText::RegistryText(const std::string& bytes) {
 }
 
 void RegistryText::Key::IndexEntry(size_t i) {
-    if (entries[i].parsed) byName.emplace(UpperAnsi(entries[i].value.name), i);
+    if (entries[i].parsed && !entries[i].deleted &&
+        !byName.emplace(UpperAnsi(entries[i].value.name), i).second)
+        duplicates = true;
 }
 
 void RegistryText::Key::Reindex() {
     byName.clear();
+    duplicates = false;
     for (size_t i = 0; i < entries.size(); ++i) IndexEntry(i);
 }
 
@@ -219,7 +223,8 @@ std::string RegistryText::Bytes() const {
     if (!m_preamble.empty()) out += "\r\n";
     for (const auto& key : m_keys) {
         add(key.local ? "[" + kHklm + (key.path.empty() ? "" : "\\" + key.path) + "]" : key.header);
-        for (const auto& e : key.entries) add(e.parsed ? FormatValue(e.value) : e.raw);
+        for (const auto& e : key.entries)
+            if (!e.deleted) add(e.parsed ? FormatValue(e.value) : e.raw);
         out += "\r\n";
     }
     return out;
@@ -251,7 +256,7 @@ std::vector<RegValue> RegistryText::Values(const std::string& key) const {
     std::vector<RegValue> out;
     if (const Key* k = FindKey(key))
         for (const auto& e : k->entries)
-            if (e.parsed) out.push_back(e.value);
+            if (e.parsed && !e.deleted) out.push_back(e.value);
     return out;
 }
 
@@ -301,8 +306,10 @@ bool RegistryText::DeleteValue(const std::string& key, const std::string& name) 
     if (!k) return false;
     auto it = k->byName.find(UpperAnsi(name));
     if (it == k->byName.end()) return false;
-    k->entries.erase(k->entries.begin() + static_cast<long>(it->second));
-    k->Reindex();
+    k->entries[it->second].deleted = true;
+    k->byName.erase(it);
+    // A later entry of the same name now answers to it.
+    if (k->duplicates) k->Reindex();
     return true;
 }
 
@@ -337,18 +344,56 @@ CachedFile<RegistryText>& Cache() {
     return cache;
 }
 
-// The registry as it stands on disk, parsed once per version of the file.
+// The registry changed by the open batch and not yet written.
+struct PendingText {
+    std::string path;
+    std::shared_ptr<RegistryText> text;
+};
+PendingText& Pending() {
+    static PendingText& pending = *new PendingText;
+    return pending;
+}
+
+void WritePending() {
+    PendingText p = std::move(Pending());
+    Pending() = PendingText{};
+    if (!p.text) return;
+    const std::string bytes = p.text->Bytes();
+    if (host::WriteFileAtomic(p.path, bytes)) Cache().Put(p.path, bytes, std::move(p.text));
+}
+
+// The registry as this process sees it: the open batch's changes, else the file as it stands on
+// disk, parsed once per version of the file.
 std::shared_ptr<const RegistryText> Load() {
-    return Cache().Get(CurrentImage().RegistryPath());
+    const std::string& path = CurrentImage().RegistryPath();
+    if (Pending().text && Pending().path == path) return Pending().text;
+    return Cache().Get(path);
 }
 
 template <typename F> long Modify(F&& change) {
     if (!CurrentImage().IsValid()) return kRegAccessDenied;
     ImageLock lock;
+    const std::string path = CurrentImage().RegistryPath();
+    if (InBatch()) {
+        PendingText& p = Pending();
+        if (p.text && p.path != path) WritePending();
+        const bool fresh = !p.text;
+        if (fresh) {
+            // Refused now, as the write at the end would be.
+            if (host::IsReadOnly(path)) return kRegAccessDenied;
+            p.text = std::make_shared<RegistryText>(*Cache().Get(path));
+            p.path = path;
+        }
+        const long rc = change(*p.text);
+        if (rc == kRegOk)
+            DeferUntilBatchEnd(&p, WritePending);
+        else if (fresh)
+            p = PendingText{}; // nothing changed, nothing owed
+        return rc;
+    }
     RegistryText text = *Load();
     long rc = change(text);
     if (rc != kRegOk) return rc;
-    const std::string path = CurrentImage().RegistryPath();
     const std::string bytes = text.Bytes();
     if (!host::WriteFileAtomic(path, bytes)) return kRegAccessDenied;
     Cache().Put(path, bytes, std::make_shared<const RegistryText>(bytes));

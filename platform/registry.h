@@ -43,7 +43,8 @@ public:
 private:
     struct Entry {
         bool parsed = false;
-        std::string raw; // the line(s) as read, when not parsed
+        bool deleted = false; // taken out: skipped, so that a deletion moves no other entry
+        std::string raw;      // the line(s) as read, when not parsed
         RegValue value;
     };
     struct Key {
@@ -54,6 +55,7 @@ private:
         // Upper-cased value name -> its first parsed entry, so that a key of thousands of values
         // (the Fonts key) is searched in constant time.
         std::unordered_map<std::string, size_t> byName;
+        bool duplicates = false; // some value name is there twice (as a hand-edited file may have)
         void IndexEntry(size_t i);
         void Reindex();
     };

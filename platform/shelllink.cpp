@@ -154,6 +154,10 @@ bool WriteShellLink(const std::string& path, const ShellLink& link) {
 }
 
 std::optional<ShellLink> ReadShellLink(const std::string& path) {
+    // A shortcut holds a few paths and names; a file far bigger is no shortcut and is not read.
+    constexpr uint64_t kMaxShellLinkSize = 1u << 20;
+    auto file = ReadFile::Open(path);
+    if (!file || file->Size() > kMaxShellLinkSize) return std::nullopt;
     auto bytes = ReadWholeFile(path);
     if (!bytes) return std::nullopt;
     return DecodeShellLink(*bytes);

@@ -21,6 +21,7 @@ std::optional<ShellLink> DecodeShellLink(const std::string& bytes);
 
 // Writes the link at a Windows path, overwriting an existing file (never a read-only one).
 bool WriteShellLink(const std::string& path, const ShellLink& link);
+// nullopt when the file is missing, damaged, or bigger than 1 MB (no shortcut is).
 std::optional<ShellLink> ReadShellLink(const std::string& path);
 
 // The command line the shell runs for a link: the quoted target, a blank and the arguments.

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -429,6 +430,9 @@ TEST_F(GroupFileTest, LoadSkipsFilesThatCannotBeOpenedAndOtherExtensions) {
     image.WriteFile(kFolder + "b.fgp", GroupFile6("6.1", "B", {}));
     image.WriteFile(kFolder + "C.FGPX", GroupFile6("6.1", "C", {}));
     ASSERT_TRUE(platform::CreateFolder(kFolder + "D.FGP"));
+    // Too big to be a group (sparse, so cheap to make): skipped like a file that cannot be opened.
+    image.WriteFile(kFolder + "E.FGP", GroupFile6("6.1", "E", {}));
+    ASSERT_EQ(::truncate(image.Host(kFolder + "E.FGP").c_str(), kMaxGroupFileSize + 1), 0);
     LoadAllGroups(*app.m_groupList);
     EXPECT_EQ(app.m_groupList->GetCount(), 2u);
     EXPECT_TRUE(FindGroupByName(*app.m_groupList, "a"));

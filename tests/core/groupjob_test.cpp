@@ -1,6 +1,7 @@
 // The group job: the command line, and the install of a group file's fonts without the main window.
 #include "app/GroupJob.h"
 #include "app/folders.h"
+#include "groups/GroupFile.h"
 #include "groups/InstallGroup.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
@@ -9,6 +10,7 @@
 #include "tests/support/InstallFixture.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -134,9 +136,13 @@ TEST_F(RunGroupJobTest, TemporaryCopiesIntoTempFontAndRecordsEachFont) {
 }
 
 TEST_F(RunGroupJobTest, UnreadableGroupFileFails) {
+    // Bigger than any group could be: not read at all (the file is sparse, so it is cheap to make).
+    image.WriteFile("C:\\KELVRA\\TYPESTOW\\Huge.FGP", GroupFile6("6.1", "Huge", {}));
+    ASSERT_EQ(::truncate(image.Host("C:\\KELVRA\\TYPESTOW\\Huge.FGP").c_str(), kMaxGroupFileSize + 1), 0);
     for (const std::string& line :
          {std::string(""), std::string("C:\\KELVRA\\TYPESTOW\\None.FGP /T"),
-          std::string("/T C:\\KELVRA\\TYPESTOW\\Job.FGP"), std::string("C:\\KELVRA /T")}) {
+          std::string("C:\\KELVRA\\TYPESTOW\\Huge.FGP /P"), std::string("/T C:\\KELVRA\\TYPESTOW\\Job.FGP"),
+          std::string("C:\\KELVRA /T")}) {
         GroupJob job = ParseCommandLine(line);
         EXPECT_EQ(RunGroupJob(job), GJ_FAILED) << line;
     }

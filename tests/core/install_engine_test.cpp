@@ -554,6 +554,27 @@ TEST_F(Engine, GroupFontAlreadyInTheFontsFolderIsNotCopiedOntoItself) {
     EXPECT_TRUE(image.Exists(inFonts));
 }
 
+// A file named like a font that is none is turned down from its header, before any copy of it is
+// made, whichever way the batch would have copied it.
+TEST_F(Engine, FileThatIsNoFontIsNeverCopied) {
+    image.WriteFile("D:\\CD\\fake.ttf", std::string(100000, 'x'));
+    image.WriteFile("C:\\SRC\\empty.ttf", "");
+    for (const char* path : {"D:\\CD\\fake.ttf", "C:\\SRC\\empty.ttf"}) {
+        EXPECT_EQ(HasFontFileHeader(path), 0) << path;
+        auto group = TrueType("Fake", path);
+        EXPECT_EQ(InstallGroupFontPermanent(*group, 1), 0) << path;
+        auto temp = TrueType("Fake", path);
+        EXPECT_EQ(InstallTemporary(*temp, 1), 0) << path;
+        EXPECT_EQ(temp->m_strFilePath, path);
+    }
+    EXPECT_FALSE(image.Exists(FontsDir() + "\\fake.ttf"));
+    EXPECT_FALSE(image.Exists(TempFontDir() + "\\fake.ttf"));
+    EXPECT_FALSE(image.Exists(FontsDir() + "\\empty.ttf"));
+    EXPECT_EQ(Registration("Fake (TrueType)"), "<none>");
+    PutTrueType("C:\\SRC\\sans.ttf");
+    EXPECT_EQ(HasFontFileHeader("C:\\SRC\\sans.ttf"), 1);
+}
+
 TEST_F(Engine, GroupFontInstalledTemporarilyIsRecordedAndListed) {
     PutTrueType("D:\\FONTS\\sans.ttf");
     auto font = TrueType("DejaVu Sans", "D:\\FONTS\\sans.ttf");

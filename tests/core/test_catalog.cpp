@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <map>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -210,6 +210,29 @@ TEST_F(CatalogTest, ReconcileAttachesCopiesAndDeletesStrays) {
     EXPECT_TRUE(image.Exists(folder + "HELV.PFM"));
     EXPECT_TRUE(image.Exists(folder + "HELV.PFB"));
     EXPECT_TRUE(image.Exists(folder + "dir.ttf\\inner.txt"));
+}
+
+// The catalog names an active font after the font table's facts of its file; the start finds the
+// TempFont copies by the same facts, and a later start reads none of those files again.
+TEST_F(CatalogTest, ReconcileNamesCopiesAsTheCatalogDoesFromTheStoredFacts) {
+    const std::string folder = TempFontFolder() + "\\";
+    const std::string copy = folder + "sans.ttf";
+    image.WriteFile(copy, *platform::host::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    // Old enough that its date tells it apart from any later version.
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, image.Host(copy).c_str(), past, 0), 0);
+    ::usleep(100000);                              // and its change time too
+    ASSERT_EQ(platform::AddFontResource(copy), 1); // installed temporarily: the copy stays
+    const std::vector<platform::ActiveFace> faces = platform::FacesOfFontFile(copy);
+    ASSERT_EQ(faces.size(), 1u);
+    FontItem* sans = AddTemp(faces[0].logFont.elfFullName);
+    sans->m_strFilePath = "";
+
+    const uint64_t read = platform::FontFilesReadForFacts();
+    EXPECT_EQ(app.ReconcileTempFontFolder(), 1);
+    EXPECT_EQ(sans->m_strFilePath, copy);
+    EXPECT_TRUE(image.Exists(copy));
+    EXPECT_EQ(platform::FontFilesReadForFacts(), read);
 }
 
 TEST_F(CatalogTest, ReconcileWithoutAFolderOrWithAReadOnlyStray) {

@@ -44,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const TempInstallRecord& r : records) {
         if (r.name.size() > kTempRecordField || r.path.size() > kTempRecordField) std::abort();
         if (MakeTempInstallRecord(r.name, r.path).size() != kTempRecordSize) std::abort();
+        // The search that copies no record finds what the parser read.
+        if (!TempRecordsHoldName(bytes, TrimTrailingSpace(r.name))) std::abort();
     }
 
     WFontMgrApp& app = *scratch.app;

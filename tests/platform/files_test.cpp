@@ -87,6 +87,14 @@ TEST(Files, CopyMoveDeleteAndFind) {
     EXPECT_TRUE(CopyFile("C:\\SRC\\a.ttf", "C:\\WINDOWS\\Fonts\\a.ttf", true));
     EXPECT_FALSE(CopyFile("C:\\SRC\\a.ttf", "C:\\WINDOWS\\Fonts\\A.TTF", true));
     EXPECT_FALSE(CopyFile("C:\\SRC\\a.ttf", "C:\\NOFOLDER\\a.ttf", false));
+    // A copy of some megabytes arrives whole, also over an existing file.
+    std::string big(3u << 20, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7 + i / 4096);
+    image.WriteFile("C:\\SRC\\big.bin", big);
+    EXPECT_TRUE(CopyFile("C:\\SRC\\big.bin", "C:\\WINDOWS\\Fonts\\a.ttf", false));
+    EXPECT_EQ(image.ReadFile("C:\\WINDOWS\\Fonts\\a.ttf"), big);
+    EXPECT_TRUE(CopyFile("C:\\SRC\\a.ttf", "C:\\WINDOWS\\Fonts\\a.ttf", false));
+    EXPECT_EQ(image.ReadFile("C:\\WINDOWS\\Fonts\\a.ttf"), "A");
     EXPECT_TRUE(MoveFile("C:\\SRC\\d.pfm", "C:\\d.pfm"));
     EXPECT_FALSE(MoveFile("C:\\SRC\\B.TTF", "C:\\WINDOWS\\FONTS\\a.TTF"));
     EXPECT_FALSE(FileExists("C:\\SRC\\d.pfm"));

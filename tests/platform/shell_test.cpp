@@ -98,10 +98,14 @@ TEST(ShellLink, OpeningADamagedOrMissingShortcutFails) {
     TestImage image;
     const std::string good = EncodeShellLink(SansLink());
     image.WriteFile("C:\\WINDOWS\\Desktop\\Bad.LNK", With32(good, 0x4C + 12, 0xFFFFFFFC));
+    // A well-formed link followed by more than a megabyte: no shortcut is that big.
+    image.WriteFile("C:\\WINDOWS\\Desktop\\Huge.LNK", good + std::string(1u << 20, '\0'));
     const struct {
         const char* path;
         const char* message;
     } cases[] = {
+        {"C:\\WINDOWS\\Desktop\\Huge.LNK",
+         "typestow-system: damaged or not a shortcut: C:\\WINDOWS\\Desktop\\Huge.LNK\n"},
         {"C:\\WINDOWS\\Desktop\\Bad.LNK",
          "typestow-system: damaged or not a shortcut: C:\\WINDOWS\\Desktop\\Bad.LNK\n"},
         {"C:\\WINDOWS\\Desktop\\None.LNK",

@@ -25,14 +25,18 @@ std::string PfmBytes(const std::string& postScriptName) {
 
 } // namespace
 
+void GiveEmptyLists(WFontMgrApp& app) {
+    app.m_permList = std::make_unique<FontList>();
+    app.m_tempList = std::make_unique<FontList>();
+    app.m_groupList = std::make_unique<GroupList>();
+    app.m_sourceList = std::make_unique<FontList>();
+    app.m_clipboard = std::make_unique<FontList>();
+}
+
 InstallFixture::InstallFixture(bool nt)
     : image(nt), app(std::make_unique<WFontMgrApp>(ui)), permPane(app->m_permList),
       tempPane(app->m_tempList) {
-    app->m_permList = std::make_unique<FontList>();
-    app->m_tempList = std::make_unique<FontList>();
-    app->m_groupList = std::make_unique<GroupList>();
-    app->m_sourceList = std::make_unique<FontList>();
-    app->m_clipboard = std::make_unique<FontList>();
+    GiveEmptyLists(*app);
     // The session starts now, as it would at boot, not at the first font-table call of a test.
     platform::EnsureSession();
 }

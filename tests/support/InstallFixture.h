@@ -13,6 +13,9 @@
 #include <memory>
 #include <string>
 
+// Gives the application its five lists, empty, as start-up leaves them before the catalog fills them.
+void GiveEmptyLists(WFontMgrApp& app);
+
 class InstallFixture : public ::testing::Test {
 protected:
     explicit InstallFixture(bool nt = false);
