@@ -10,6 +10,7 @@ int RunInfoTool(const std::string& root, const std::vector<std::string>& args) {
     if (args.empty()) {
         std::fputs("usage: typestow-info [--root DIR] COMMAND\n"
                    "  font PATH       the facts of a .ttf or .pfm file (host or Windows path)\n"
+                   "  coverage PATH   the Unicode blocks a font covers: name, covered, size\n"
                    "  installed       the installed fonts: P or T, TTF or ATM, full name, file\n"
                    "  scan FOLDER     the fonts a Source folder lists: TTF, ATM or Other, full name, file\n"
                    "  group FILE      a group file's name and fonts\n",
@@ -18,6 +19,7 @@ int RunInfoTool(const std::string& root, const std::vector<std::string>& args) {
     }
     // A font file on the host needs no image: the command opens one only for a Windows path.
     if (args[0] == "font") return InfoFontCommand(root, args);
+    if (args[0] == "coverage") return InfoCoverageCommand(root, args);
     if (!platform::OpenImage(root)) {
         std::fprintf(stderr, "typestow-info: no system image in %s\n", root.c_str());
         return 1;

@@ -1,5 +1,5 @@
 #pragma once
-// typestow-info commands on fonts: "font PATH" and "installed".
+// typestow-info commands on fonts: "font PATH", "coverage PATH" and "installed".
 #include <string>
 #include <vector>
 
@@ -9,3 +9,6 @@ int InfoFontCommand(const std::string& root, const std::vector<std::string>& arg
 // The installed fonts of the image after a refresh: "P" or "T", "TTF" or "ATM", the full name and the
 // file path, tab-separated; the permanent list first, each list in display order.
 int InfoInstalledCommand(const std::vector<std::string>& args);
+// The Unicode blocks a font file's character map touches: name, characters covered and the block's
+// size, tab-separated, in code order. A collection's face is chosen with "PATH#N".
+int InfoCoverageCommand(const std::string& root, const std::vector<std::string>& args);

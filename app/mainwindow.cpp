@@ -62,6 +62,8 @@ MenuRoute RouteMenuCommand(unsigned id) {
         return {A::ToGroupsPane, PANE_GROUP_ICON, 0};
     case ID_FILE_RENAME_GROUP:
         return {A::ToFocusPane, PANE_RENAME, 0};
+    case ID_FILE_EXPORT_GROUP:
+        return {A::ToGroupsPane, PANE_EXPORT_GROUP, 0};
     case ID_FILE_INSTALL:
         return {A::ToFocusPane, PANE_INSTALL, 0};
     case ID_FILE_INSTALL_TEMP:

@@ -130,7 +130,21 @@ std::vector<DialogTemplate> MakeTemplates() {
                            Ctl(IDC_CHAR_NAME_FRAME, K::GroupBox, "", 8, 180, 110, 17),
                            Ctl(IDC_CHAR_CODE_FRAME, K::GroupBox, "", 123, 180, 105, 17),
                            Ctl(IDC_TYPE_ICON, K::BlackFrame, "", 9, 6, 31, 20, kStaticHidden),
+                           Ctl(IDC_CHAR_BLOCK, K::ComboBox, "", 172, 10, 56, 120, kButton),
                        }});
+    t.push_back(DialogTemplate{IDD_COVERAGE_PAGE,
+                               "Coverage",
+                               235,
+                               200,
+                               0,
+                               "MS Sans Serif",
+                               8,
+                               0,
+                               {
+                                   Ctl(IDC_PROP_FONT_NAME, K::Static, "", 50, 10, 120, 20),
+                                   Ctl(IDC_COVERAGE_LIST, K::ListBox, "", 8, 30, 220, 160, kPane),
+                                   Ctl(IDC_TYPE_ICON, K::BlackFrame, "", 9, 6, 31, 20, kStaticHidden),
+                               }});
     t.push_back(DialogTemplate{IDD_EMPTY_FONT, "", 0, 0, 0, "MS Sans Serif", 8, 0, {}});
     return t;
 }

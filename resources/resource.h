@@ -12,6 +12,8 @@ enum DialogId : unsigned {
     IDD_ABOUT = 20513,
     IDD_SYSTEM_INFO = 20576,
     IDD_EMPTY_FONT = 20528, // the shared library's empty template that carries the family's dialog font
+    IDD_COVERAGE_PAGE = 33400,
+    IDD_DUPLICATES = 33401,
 };
 
 // Menus.
@@ -91,6 +93,16 @@ enum PropertiesControlId : unsigned {
     IDC_PROP_CLOSE = 1042,
     IDC_TYPE_ICON = 1045,
     IDC_GRID_SCROLLBAR = 201,
+    IDC_COVERAGE_LIST = 33420,
+    IDC_CHAR_BLOCK = 33421, // the Character Set page's choice of character set or Unicode block
+};
+
+// Controls of the duplicates dialog.
+enum DuplicatesControlId : unsigned {
+    IDC_DUP_LIST = 33430,
+    IDC_DUP_SOURCE = 33431,
+    IDC_DUP_UNINSTALL = 33432,
+    IDC_DUP_DELETE = 33433,
 };
 
 // Standard dialog and sheet buttons.
@@ -132,6 +144,8 @@ enum CommandId : unsigned {
     ID_EDIT_PASTE = 57637,
     ID_HELP_FINDER = 57666,
     ID_HELP_USING = 57667,
+    ID_VIEW_FIND_DUPLICATES = 33440,
+    ID_FILE_EXPORT_GROUP = 33441,
     // The dialog framework's own commands.
     ID_SYS_HELP = 53460,
     ID_WHATS_THIS = 53461,
@@ -152,4 +166,5 @@ enum PaneCommand : unsigned {
     PANE_INSTALL = 32814,
     PANE_INSTALL_TEMP = 32815,
     PANE_BROWSE = 32816,
+    PANE_EXPORT_GROUP = 33442,
 };

@@ -11,6 +11,7 @@ packages=(
   liblnk-utils poppler-utils
   clang libclang-rt-14-dev # the fuzz build (README "Fuzzing")
   libfontconfig-dev desktop-file-utils appstream shared-mime-info file
+  libicu-dev libzip-dev python3-fonttools fonts-noto-cjk fonts-noto-color-emoji # coverage, group export, their tests
 )
 [ "${TYPESTOW_EXTRA_PACKAGES:-}" ] && read -r -a extra <<<"$TYPESTOW_EXTRA_PACKAGES" && packages+=("${extra[@]}")
 

@@ -5,6 +5,7 @@
 #include "fontdata/FontItem.h"
 #include "install/engine.h"
 #include "printing/ui/WListPrinter.h"
+#include "properties/ui/WCoveragePage.h"
 #include "properties/ui/WFontPropPages.h"
 #include "resources/dialogs.h"
 #include "resources/resource.h"
@@ -25,9 +26,11 @@ WFontPropSheet::WFontPropSheet(const QString& caption, FontItem* item, QWidget* 
         m_pPage0 = new WPage0(this);
         m_pPage1 = new WPage1(this);
         m_pPage2 = new WPage2(this);
+        m_pCoverage = new WCoveragePage(this);
         AddPage(m_pPage0);
         AddPage(m_pPage1);
         AddPage(m_pPage2);
+        AddPage(m_pCoverage);
         m_strFontName = SheetFontName(*item);
         OpenSheetOnFont(*item);
     }
@@ -166,5 +169,10 @@ void WFontPropSheet::PrintActivePage() {
         // The table always uses 18 points, whatever the Sample page shows.
         WSamplePrinter printer(this);
         printing::PrintCharacterTable(printer, item, 18);
+    } else if (page == m_pCoverage) {
+        std::vector<std::string> lines;
+        for (const QString& line : m_pCoverage->Lines()) lines.push_back(ToAnsi(line));
+        WListPrinter printer(this);
+        printing::PrintCoverageLines(printer, item, lines);
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The Font Properties sheet: one font in the Sample, Info and Character Set pages, modeless, with
+// The Font Properties sheet: one font in the Sample, Info, Character Set and Coverage pages, modeless, with
 // its own Print and Close buttons left of Help.
 #include "dialogs/WSheet.h"
 #include "fontdata/ItemWatch.h"
@@ -13,6 +13,7 @@ class QPushButton;
 class WPage0;
 class WPage1;
 class WPage2;
+class WCoveragePage;
 
 // The sheet watches its font: when a list deletes the font, the sheet gives back its preview and its
 // pages' installs while the font is whole, and closes. The item therefore outlives the sheet.
@@ -35,6 +36,7 @@ public:
     WPage0* SamplePage() const { return m_pPage0; }
     WPage1* InfoPage() const { return m_pPage1; }
     WPage2* CharacterSetPage() const { return m_pPage2; }
+    WCoveragePage* CoveragePage() const { return m_pCoverage; }
     QPushButton* PrintButton() const { return m_pPrint; }
     QPushButton* CloseButton() const { return m_pClose; }
 
@@ -59,6 +61,7 @@ private:
     WPage0* m_pPage0;
     WPage1* m_pPage1;
     WPage2* m_pPage2;
+    WCoveragePage* m_pCoverage;
     QPushButton* m_pPrint = nullptr;
     QPushButton* m_pClose = nullptr;
     bool m_bReleased = false;

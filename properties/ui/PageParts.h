@@ -1,0 +1,16 @@
+#pragma once
+// What the pages of the Font Properties sheet share: the font's name field, the type icon and a
+// list of lines with tab stops.
+#include <QPixmap>
+#include <string>
+
+class QListWidget;
+class QPainter;
+class WPropertyPage;
+
+// The name in the page's "Font Name" field (1017), wrapped at blanks as a static control wraps it.
+void SetPageFontName(WPropertyPage* page, const std::string& name);
+// The type icon where the page's hidden frame (1045) lies.
+void DrawPageTypeIcon(WPropertyPage* page, QPainter& painter, const QPixmap& icon);
+// The list expands tabs every 32 template units, as a list box does.
+void ShowLinesWithTabs(WPropertyPage* page, QListWidget* list);
