@@ -261,18 +261,7 @@ void WCharGrid::DrawCell(QPainter& painter, int item, const QRect& cell) {
 }
 
 void WCharGrid::DrawSelection(int item, bool on) {
-    if (on && item >= 0) {
-        const char32_t code = m_pPage->CodeOfItem(item);
-        if (m_pPage->InBlockView()) {
-            // A character Windows-1252 cannot spell has no ANSI code: the line stays empty.
-            const int ansi = AnsiCodeOf(code);
-            m_pPage->SetLabels(FromAnsi(UnicodeCharacterLabel(code)),
-                               ansi >= 0 ? FromAnsi(AnsiCodeLabel(ansi)) : QString());
-        } else {
-            const int ansi = static_cast<int>(code);
-            m_pPage->SetLabels(FromAnsi(CharacterNameLabel(ansi)), FromAnsi(AnsiCodeLabel(ansi)));
-        }
-    }
+    if (on && item >= 0) m_pPage->ShowCharacterLabels(item);
     WGridPicker::DrawSelection(item, on);
 }
 
@@ -384,12 +373,26 @@ char32_t WPage2::CodeOfItem(int item) const {
                : 0;
 }
 
+void WPage2::ShowCharacterLabels(int item) {
+    const char32_t code = CodeOfItem(item);
+    if (InBlockView()) {
+        // A character Windows-1252 cannot spell has no ANSI code: the line stays empty.
+        const int ansi = AnsiCodeOf(code);
+        SetLabels(FromAnsi(UnicodeCharacterLabel(code)),
+                  ansi >= 0 ? FromAnsi(AnsiCodeLabel(ansi)) : QString());
+    } else {
+        const int ansi = static_cast<int>(code);
+        SetLabels(FromAnsi(CharacterNameLabel(ansi)), FromAnsi(AnsiCodeLabel(ansi)));
+    }
+}
+
 void WPage2::ShowBlock(int block) {
     if (!m_pGrid || block >= static_cast<int>(m_blocks.size())) return;
     m_nBlock = block < 0 ? -1 : block;
     m_blockCodes = m_nBlock < 0 ? std::vector<char32_t>()
                                 : CodesInBlock(m_codes, m_blocks[static_cast<size_t>(m_nBlock)]);
     m_pGrid->SetCount(m_nBlock < 0 ? m_nLastCode - m_nFirstCode + 1 : static_cast<int>(m_blockCodes.size()));
+    if (m_pGrid->CurrentItem() >= 0) ShowCharacterLabels(m_pGrid->CurrentItem());
     m_pGrid->update();
 }
 

@@ -106,6 +106,8 @@ public:
     QString NameText() const { return m_strName; }
     QString CodeText() const { return m_strCode; }
     void SetLabels(const QString& name, const QString& code);
+    // The labels of a cell: its character's name and code.
+    void ShowCharacterLabels(int item);
     bool OwnInstall() const { return m_ownInstall.ownInstall != 0; }
     // The font is going: undoes the page's own install now and lets go of the item.
     void ForgetItem();
