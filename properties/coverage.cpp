@@ -265,10 +265,10 @@ std::vector<std::string> CoverageLines(const FontCoverage& coverage) {
         FormatString(IDS_COVERAGE_ALPHABETS, {complete.empty() ? LoadString(IDS_COVERAGE_NONE) : complete}));
     lines.push_back(LoadString(IDS_COVERAGE_SCRIPTS));
     for (const ScriptCoverage& s : coverage.scripts)
-        lines.push_back(FormatString(IDS_COVERAGE_ROW, {s.name, Thousands(s.covered), Thousands(s.size)}));
+        lines.push_back(FormatString(IDS_COVERAGE_ROW, {Thousands(s.covered), Thousands(s.size), s.name}));
     lines.push_back(LoadString(IDS_COVERAGE_BLOCKS));
     for (const BlockCoverage& b : coverage.blocks)
-        lines.push_back(FormatString(IDS_COVERAGE_ROW, {b.name, Thousands(b.covered), Thousands(b.size)}));
+        lines.push_back(FormatString(IDS_COVERAGE_ROW, {Thousands(b.covered), Thousands(b.size), b.name}));
     return lines;
 }
 

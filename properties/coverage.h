@@ -57,7 +57,7 @@ std::string UnicodeCharacterLabel(char32_t code);
 int AnsiCodeOf(char32_t code);
 
 // The lines the Coverage page shows and prints, Windows-1252: characters, complete alphabets,
-// scripts, then blocks; columns separated by tabs.
+// scripts, then blocks, each script or block as its count of characters, a tab and its name.
 std::vector<std::string> CoverageLines(const FontCoverage& coverage);
 // The block lines of `typestow-info coverage`: name, covered, size separated by tabs, UTF-8.
 std::vector<std::string> CoverageBlockLines(const FontCoverage& coverage);

@@ -1,10 +1,8 @@
 #pragma once
-// What the pages of the Font Properties sheet share: the font's name field, the type icon and a
-// list of lines with tab stops.
+// What the pages of the Font Properties sheet share: the font's name field and the type icon.
 #include <QPixmap>
 #include <string>
 
-class QListWidget;
 class QPainter;
 class WPropertyPage;
 
@@ -12,5 +10,3 @@ class WPropertyPage;
 void SetPageFontName(WPropertyPage* page, const std::string& name);
 // The type icon where the page's hidden frame (1045) lies.
 void DrawPageTypeIcon(WPropertyPage* page, QPainter& painter, const QPixmap& icon);
-// The list expands tabs every 32 template units, as a list box does.
-void ShowLinesWithTabs(WPropertyPage* page, QListWidget* list);

@@ -83,12 +83,6 @@ void DrawPageTypeIcon(WPropertyPage* page, QPainter& painter, const QPixmap& ico
     DrawTypeIcon(page, painter, icon);
 }
 
-void ShowLinesWithTabs(WPropertyPage* page, QListWidget* list) {
-    const int dpi = page->logicalDpiX() > 0 ? page->logicalDpiX() : 96;
-    list->setItemDelegate(new TabbedLineDelegate(list, DialogUnitsToPixelsX(32, dpi)));
-    list->setTextElideMode(Qt::ElideNone);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Sample
 
@@ -225,7 +219,9 @@ void WPage1::OnInitDialog() {
     if (QWidget* frame = GetDlgItem(IDC_TYPE_ICON)) frame->hide();
     QListWidget* list = List();
     if (!list) return;
-    ShowLinesWithTabs(this, list);
+    const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    list->setItemDelegate(new TabbedLineDelegate(list, DialogUnitsToPixelsX(32, dpi)));
+    list->setTextElideMode(Qt::ElideNone);
     if (const FontItem* item = m_pSheet->Item())
         for (const std::string& line : InfoLines(*item)) list->addItem(FromAnsi(line));
 }
@@ -306,7 +302,11 @@ void WPage2::ForgetItem() {
 void WPage2::SetLabels(const QString& name, const QString& code) {
     m_strName = name;
     m_strCode = code;
-    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_CHAR_NAME))) label->setText(name);
+    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_CHAR_NAME))) {
+        label->setText(name);
+        // A character's Unicode name may be longer than the field.
+        label->setToolTip(InBlockView() ? name : QString());
+    }
     if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_CHAR_CODE))) label->setText(code);
 }
 
@@ -347,6 +347,8 @@ void WPage2::OnInitDialog() {
     if (QWidget* frame = GetDlgItem(IDC_TYPE_ICON)) frame->hide();
     if (QComboBox* blocks = BlockBox()) {
         blocks->setEditable(false);
+        // The template's height includes the dropped-down list.
+        blocks->resize(blocks->width(), blocks->sizeHint().height());
         blocks->addItem(FromAnsi(LoadString(IDS_WINDOWS_CHARACTER_SET)));
         if (const auto codes = FontCharacterMap(*m_pItem)) {
             m_codes = *codes;

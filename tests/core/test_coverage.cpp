@@ -203,7 +203,7 @@ TEST(Coverage, BlocksScriptsAndAlphabetsOfKnownFonts) {
     EXPECT_EQ(lines[0].rfind("Characters:", 0), 0u);
     EXPECT_NE(lines[1].find("Latin-1"), std::string::npos);
     EXPECT_NE(lines[1].find("Greek"), std::string::npos);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "   Basic Latin\t95 of 128"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "   95 of 128\tBasic Latin"), lines.end());
 }
 
 TEST(Coverage, NamesCodesAndUnreadableFiles) {

@@ -243,7 +243,7 @@ TEST_F(Printing, TheCoveragePagePrintsItsLinesUnderTheFontHeaderOnEveryPage) {
     EXPECT_TRUE(std::regex_search(
         text, std::regex("Complete alphabets: +Latin-1, Central European, Cyrillic, Greek")))
         << text;
-    EXPECT_TRUE(std::regex_search(text, std::regex("Basic Latin +95 of 128"))) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("95 of 128 +Basic Latin"))) << text;
     // The header starts at twice the left margin, right of the lines.
     const size_t header = pageTexts[0].find("Kelvra");
     const size_t lineStart = pageTexts[0].find("Characters:");
