@@ -4,6 +4,7 @@
 
 #include "fontdata/TrueTypeReader.h"
 #include "fontdata/Type1.h"
+#include "install/duplicates.h"
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/session.h"
@@ -99,6 +100,34 @@ int InfoCoverageCommand(const std::string& root, const std::vector<std::string>&
     }
     for (const std::string& line : CoverageBlockLines(MeasureCoverage(*codes)))
         std::printf("%s\n", line.c_str());
+    return 0;
+}
+
+int InfoDuplicatesCommand(const std::vector<std::string>& args) {
+    if (args.size() > 2) {
+        std::fputs("usage: typestow-info [--root DIR] duplicates [FOLDER]\n", stderr);
+        return 2;
+    }
+    std::string folder;
+    if (args.size() == 2) {
+        folder = platform::Utf8ToAnsi(args[1]);
+        if (!platform::HasDriveLetter(folder)) {
+            std::error_code ec;
+            const auto mapped =
+                platform::WindowsPathOf(std::filesystem::absolute(args[1], ec).lexically_normal().string());
+            if (!mapped) {
+                std::fprintf(stderr, "typestow-info: %s lies on no drive of the image\n", args[1].c_str());
+                return 1;
+            }
+            folder = *mapped;
+        }
+        if (!platform::FolderExists(folder)) {
+            std::fprintf(stderr, "typestow-info: no folder %s\n", args[1].c_str());
+            return 1;
+        }
+    }
+    platform::EnsureSession();
+    PrintLines(DuplicateLines(FindDuplicates(folder)));
     return 0;
 }
 

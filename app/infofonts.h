@@ -12,3 +12,6 @@ int InfoInstalledCommand(const std::vector<std::string>& args);
 // The Unicode blocks a font file's character map touches: name, characters covered and the block's
 // size, tab-separated, in code order. A collection's face is chosen with "PATH#N".
 int InfoCoverageCommand(const std::string& root, const std::vector<std::string>& args);
+// Every full name that more than one installed file provides (and, with FOLDER, a folder's fonts):
+// one line per file, as DuplicateLines gives them.
+int InfoDuplicatesCommand(const std::vector<std::string>& args);

@@ -99,6 +99,8 @@ MenuRoute RouteMenuCommand(unsigned id) {
         return {A::UsingHelp, 0, 0};
     case ID_APP_ABOUT:
         return {A::About, 0, 0};
+    case ID_VIEW_FIND_DUPLICATES:
+        return {A::FindDuplicates, 0, 0};
     default:
         return {};
     }

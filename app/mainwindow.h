@@ -44,6 +44,7 @@ enum class MenuAction {
     HelpTopics,
     UsingHelp,
     About,
+    FindDuplicates,
 };
 struct MenuRoute {
     MenuAction action = MenuAction::None;

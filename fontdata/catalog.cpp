@@ -231,3 +231,7 @@ int WFontMgrApp::PruneTempInstallRecords() {
     if (kept == *bytes) return 1;
     return platform::WriteWholeFile(file, kept) ? 1 : 0;
 }
+
+std::string RegisteredFontFile(const std::string& data) {
+    return ResolveRegisteredFile(data);
+}

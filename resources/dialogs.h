@@ -15,6 +15,7 @@ enum class ControlKind {
     ListBox,
     BlackFrame,
     Custom, // a placeholder of a registered window class, named by the item's text
+    CheckBox,
 };
 
 // Styles of the template; only those the program uses.

@@ -43,7 +43,8 @@ std::vector<MenuResource> MakeMenus() {
                    Item(ID_VIEW_TRUETYPE, "&TrueType Only"), Separator(),
                    Item(ID_VIEW_FILENAMES, "Display F&ilenames"),
                    Item(ID_VIEW_FONTNAMES, "Display F&ontnames", kMenuChecked), Separator(),
-                   Item(ID_VIEW_WARNINGS, "Show &Warnings", kMenuChecked)}),
+                   Item(ID_VIEW_WARNINGS, "Show &Warnings", kMenuChecked), Separator(),
+                   Item(ID_VIEW_FIND_DUPLICATES, LoadString(IDS_FIND_DUPLICATES_MENU))}),
             Popup("&Help", {Item(ID_HELP_FINDER, "&Help Topics"), Item(ID_HELP_USING, "&Using Help"),
                             Separator(), Item(ID_APP_ABOUT, "&About Kelvra TYPESTOW...")}),
         }});

@@ -149,6 +149,8 @@ const std::map<unsigned, const char*>& Table() {
         {IDS_EXPORT_CAPTION, "Export Group"},
         {IDS_EXPORT_ZIP_FILTER, "Zip file (*.zip)"},
         {IDS_EXPORT_FOLDER_FILTER, "Folder (*)"},
+        {IDS_FIND_DUPLICATES_MENU, "Find &Duplicates..."},
+        {IDS_DUPLICATE_COLUMNS, "Font;Kind;Type;Version;Size;Date;File"},
         {IDS_ALPHABET_LATIN1, "Latin-1"},
         {IDS_ALPHABET_CENTRAL_EUROPEAN, "Central European"},
         {IDS_ALPHABET_CYRILLIC, "Cyrillic"},

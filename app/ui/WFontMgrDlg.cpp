@@ -7,6 +7,7 @@
 #include "dialogs/WHelp.h"
 #include "groups/ui/WGroupTree.h"
 #include "install/panecommands.h"
+#include "install/ui/WDuplicatesDlg.h"
 #include "install/ui/WFontListPane.h"
 #include "resources/pictures.h"
 #include "resources/resource.h"
@@ -421,6 +422,9 @@ bool WFontMgrDlg::OnCommand(unsigned id) {
     case MenuAction::About:
         ShowAboutBox(this);
         return true;
+    case MenuAction::FindDuplicates:
+        FindDuplicates();
+        return true;
     case MenuAction::None:
         break;
     }
@@ -436,6 +440,22 @@ void WFontMgrDlg::OnSysCommand(unsigned id) {
 
 void WFontMgrDlg::PressBrowse() {
     if (QPushButton* browse = Button(IDC_BROWSE)) browse->click();
+}
+
+void WFontMgrDlg::FindDuplicates() {
+    WFontMgrApp& app = TheApp();
+    // The dialog's batches delete fonts the panes show: no row may point at them meanwhile.
+    m_pPerm->EmptyPane();
+    m_pTemp->EmptyPane();
+    m_pSource->EmptyPane();
+    {
+        WDuplicatesDlg duplicates(this);
+        duplicates.DoModal();
+    }
+    app.m_bFontsChanged = 1;
+    OnActivateApp();
+    RescanSourceFolder(app.m_strLastFolder);
+    m_pSource->RefillPane();
 }
 
 void WFontMgrDlg::OnBrowse() {

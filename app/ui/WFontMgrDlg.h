@@ -59,6 +59,8 @@ public:
     void OnBrowse();
     // The program became active again: a font change since the last time rebuilds the installed panes.
     void OnActivateApp();
+    // View > Find Duplicates: the dialog, then the panes filled afresh.
+    void FindDuplicates();
 
     // WProdDialog
     bool OnCommand(unsigned id) override;
