@@ -1,6 +1,7 @@
 #include "app/exportgroup.h"
 
 #include "app/WFontMgrApp.h"
+#include "app/info.h"
 #include "groups/GroupFile.h"
 #include "groups/GroupPane.h"
 #include "groups/groupexport.h"
@@ -45,11 +46,7 @@ int RunExportGroupTool(const std::vector<std::string>& args) {
     if (!file) return Fail("cannot open " + groupPath);
     // Read as the program reads it, with the settings' path rewrite and the copies beside the file.
     platform::ConsoleUi ui;
-    std::unique_ptr<WFontMgrApp> app;
-    if (!HasApp()) {
-        app = std::make_unique<WFontMgrApp>(ui);
-        app->Config().LocateSharedConfig(false);
-    }
+    const std::unique_ptr<WFontMgrApp> app = AppForGroupFiles(ui);
     FontGroup group;
     ReadGroupFile(*file, groupPath, group);
     std::string target = folder;

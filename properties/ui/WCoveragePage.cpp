@@ -72,10 +72,7 @@ QListWidget* WCoveragePage::List() const {
 }
 
 QStringList WCoveragePage::Lines() const {
-    QStringList lines;
-    if (QListWidget* list = List())
-        for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    return lines;
+    return ListLines(List());
 }
 
 void WCoveragePage::OnInitDialog() {

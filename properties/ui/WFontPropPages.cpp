@@ -83,6 +83,13 @@ void DrawPageTypeIcon(WPropertyPage* page, QPainter& painter, const QPixmap& ico
     DrawTypeIcon(page, painter, icon);
 }
 
+QStringList ListLines(const QListWidget* list) {
+    QStringList lines;
+    if (list)
+        for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    return lines;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Sample
 
@@ -207,10 +214,7 @@ QListWidget* WPage1::List() const {
 }
 
 QStringList WPage1::Lines() const {
-    QStringList lines;
-    if (QListWidget* list = List())
-        for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    return lines;
+    return ListLines(List());
 }
 
 void WPage1::OnInitDialog() {

@@ -102,11 +102,7 @@ TEST_F(GroupExportTest, FolderAndZipCarryEveryFileAndInstallInAnotherImage) {
     for (const std::string& place : places) {
         SCOPED_TRACE(place);
         WFontMgrApp second(ui);
-        second.m_permList = std::make_unique<FontList>();
-        second.m_tempList = std::make_unique<FontList>();
-        second.m_groupList = std::make_unique<GroupList>();
-        second.m_sourceList = std::make_unique<FontList>();
-        second.m_clipboard = std::make_unique<FontList>();
+        GiveLists(second);
         GroupJob job = ParseCommandLine(place + "\\Travel.FGP /T");
         EXPECT_EQ(RunGroupJob(job), GJ_INSTALLED);
         ASSERT_EQ(second.m_tempList->GetCount(), 3u);

@@ -28,13 +28,17 @@ std::string PfmBytes(const std::string& postScriptName) {
 InstallFixture::InstallFixture(bool nt)
     : image(nt), app(std::make_unique<WFontMgrApp>(ui)), permPane(app->m_permList),
       tempPane(app->m_tempList) {
-    app->m_permList = std::make_unique<FontList>();
-    app->m_tempList = std::make_unique<FontList>();
-    app->m_groupList = std::make_unique<GroupList>();
-    app->m_sourceList = std::make_unique<FontList>();
-    app->m_clipboard = std::make_unique<FontList>();
+    GiveLists(*app);
     // The session starts now, as it would at boot, not at the first font-table call of a test.
     platform::EnsureSession();
+}
+
+void InstallFixture::GiveLists(WFontMgrApp& app) {
+    app.m_permList = std::make_unique<FontList>();
+    app.m_tempList = std::make_unique<FontList>();
+    app.m_groupList = std::make_unique<GroupList>();
+    app.m_sourceList = std::make_unique<FontList>();
+    app.m_clipboard = std::make_unique<FontList>();
 }
 
 void InstallFixture::PutTrueType(const std::string& windowsPath, const std::string& dejaVuFile) {

@@ -22,6 +22,8 @@ protected:
     // A .PFM file whose PostScript name is `postScriptName`, and a .PFB beside it unless told not to.
     void PutType1(const std::string& pfmPath, const std::string& postScriptName, bool withOutline = true);
 
+    // Gives an application object its five lists, empty.
+    static void GiveLists(WFontMgrApp& app);
     static std::unique_ptr<FontItem> TrueType(const std::string& fullName, const std::string& path);
     static std::unique_ptr<FontItem> Type1(const std::string& fullName, const std::string& style,
                                            const std::string& pfmPath);

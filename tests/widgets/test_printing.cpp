@@ -71,6 +71,17 @@ struct Printing : WindowFixture {
         QApplication::processEvents();
     }
     size_t Dialogs() const { return std::count(ui.events.begin(), ui.events.end(), "print dialog"); }
+    // A sheet shown on DejaVu Sans from a Source folder.
+    WFontPropSheet* DejaVuSheet() {
+        image.WriteFile(kFontPath, Slurp(kDejaVu));
+        FontItem* f = AddFont(*app.m_sourceList, "DejaVu Sans", FT_TRUETYPE, kFontPath);
+        f->m_strFamilyName = "DejaVu Sans";
+        f->m_bInstalled = 0;
+        auto* sheet = new WFontPropSheet(QStringLiteral("Font Properties"), f, nullptr);
+        if (!sheet->ShowProperties(nullptr)) return nullptr;
+        QApplication::processEvents();
+        return sheet;
+    }
     ~Printing() override {
         QList<QPointer<QWidget>> windows;
         for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
@@ -169,13 +180,8 @@ TEST_F(Printing, LongListsRunOverPagesAndGroupsAndFolderPrint) {
 
 TEST_F(Printing, PropertySheetPrintsTheActivePage) {
     if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
-    image.WriteFile(kFontPath, Slurp(kDejaVu));
-    FontItem* f = AddFont(*app.m_sourceList, "DejaVu Sans", FT_TRUETYPE, kFontPath);
-    f->m_strFamilyName = "DejaVu Sans";
-    f->m_bInstalled = 0;
-    auto* sheet = new WFontPropSheet(QStringLiteral("Font Properties"), f, nullptr);
-    ASSERT_TRUE(sheet->ShowProperties(nullptr));
-    QApplication::processEvents();
+    WFontPropSheet* sheet = DejaVuSheet();
+    ASSERT_NE(sheet, nullptr);
 
     std::vector<std::string> pdfs;
     for (int page = 0; page < 3; ++page) {
@@ -208,13 +214,8 @@ TEST_F(Printing, PropertySheetPrintsTheActivePage) {
 
 TEST_F(Printing, TheCoveragePagePrintsItsLinesUnderTheFontHeaderOnEveryPage) {
     if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
-    image.WriteFile(kFontPath, Slurp(kDejaVu));
-    FontItem* f = AddFont(*app.m_sourceList, "DejaVu Sans", FT_TRUETYPE, kFontPath);
-    f->m_strFamilyName = "DejaVu Sans";
-    f->m_bInstalled = 0;
-    auto* sheet = new WFontPropSheet(QStringLiteral("Font Properties"), f, nullptr);
-    ASSERT_TRUE(sheet->ShowProperties(nullptr));
-    QApplication::processEvents();
+    WFontPropSheet* sheet = DejaVuSheet();
+    ASSERT_NE(sheet, nullptr);
     sheet->SetActivePage(sheet->GetPageCount() - 1);
     QApplication::processEvents();
     const std::string pdf = Pdf("coverage.pdf");
