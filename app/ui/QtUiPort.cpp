@@ -158,15 +158,15 @@ std::optional<platform::PrintChoice> QtUiPort::ChoosePdfFile(platform::WindowHan
 
 std::optional<platform::UiPort::ExportTarget> QtUiPort::ChooseExportTarget(platform::WindowHandle owner,
                                                                            const std::string& suggestedName) {
-    // One save dialog for both: the zip filter makes a .zip file, the folder filter a folder of
-    // that name.
+    // One save dialog for both: the zip filter makes a .zip file (the dialog asks before one is
+    // replaced), the folder filter a folder of that name.
     const QString zipFilter = FromAnsi(LoadString(IDS_EXPORT_ZIP_FILTER));
     const QString folderFilter = FromAnsi(LoadString(IDS_EXPORT_FOLDER_FILTER));
     QString chosenFilter = zipFilter;
-    const QString path = QFileDialog::getSaveFileName(
-        static_cast<QWidget*>(owner), FromAnsi(LoadString(IDS_EXPORT_CAPTION)),
-        QDir::home().filePath(FromAnsi(suggestedName) + QStringLiteral(".zip")),
-        zipFilter + QStringLiteral(";;") + folderFilter, &chosenFilter, QFileDialog::DontConfirmOverwrite);
+    const QString path =
+        QFileDialog::getSaveFileName(static_cast<QWidget*>(owner), FromAnsi(LoadString(IDS_EXPORT_CAPTION)),
+                                     QDir::home().filePath(FromAnsi(suggestedName) + QStringLiteral(".zip")),
+                                     zipFilter + QStringLiteral(";;") + folderFilter, &chosenFilter);
     if (path.isEmpty()) return std::nullopt;
     const bool zip = chosenFilter == zipFilter;
     QString target = path;
