@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 class WFontMgrDlg;
 
@@ -40,6 +42,9 @@ public:
     int RecordTempInstall(const FontItem& item);
     int LookupTempInstallRecord(FontItem& item);
     int PruneTempInstallRecords();
+    // The full names of the fonts installed temporarily as the session stands now (not as the lists
+    // held them): active fonts that neither the registry nor "ATM.INI" registers.
+    std::unordered_set<std::string> ActiveTemporaryFontNames();
 
     std::unique_ptr<FontList> m_permList;
     std::unique_ptr<FontList> m_tempList;
@@ -59,6 +64,12 @@ public:
     int m_nViewType = 1;
     int m_bViewFileNames = 0;
     int m_bShowWarnings = 1;
+    int m_bScanSubfolders = 0; // the Source scan walks the folders below the Source folder too
+    // The TempFont folder was found to lead outside the image, and the user told so.
+    int m_bTempFontOutsideTold = 0;
+    // Face full name -> the Fonts key value that registers its collection ("A & B (TrueType)"), as
+    // the key stood when the active fonts were last listed.
+    std::unordered_map<std::string, std::string> m_collectionValues;
 
 private:
     platform::UiPort& m_ui;

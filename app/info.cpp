@@ -10,11 +10,12 @@ int RunInfoTool(const std::string& root, const std::vector<std::string>& args) {
     if (args.empty()) {
         std::fputs(
             "usage: typestow-info [--root DIR] COMMAND\n"
-            "  font PATH       the facts of a .ttf or .pfm file (host or Windows path)\n"
+            "  font PATH       the facts of a .ttf/.otf/.ttc/.woff(2) or .pfm file\n"
             "  coverage PATH   the Unicode blocks a font covers: name, covered, size\n"
             "  installed       the installed fonts: P or T, TTF or ATM, full name, file\n"
             "  duplicates [FOLDER]  full names that several installed files (or the folder's) provide\n"
-            "  scan FOLDER     the fonts a Source folder lists: TTF, ATM or Other, full name, file\n"
+            "  scan [--subfolders] FOLDER\n"
+            "                  the fonts a Source folder lists: TTF, ATM or Other, full name, file\n"
             "  group FILE      a group file's name and fonts\n",
             stderr);
         return 2;

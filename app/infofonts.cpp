@@ -2,6 +2,7 @@
 
 #include "app/WFontMgrApp.h"
 
+#include "fontdata/SfntTables.h"
 #include "fontdata/TrueTypeReader.h"
 #include "fontdata/Type1.h"
 #include "install/duplicates.h"
@@ -22,6 +23,12 @@ void PrintLines(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) std::printf("%s\n", platform::AnsiToUtf8(line).c_str());
 }
 
+bool IsSfntExtension(const std::string& ext) {
+    for (const char* known : {"ttf", "otf", "ttc", "otc", "woff", "woff2"})
+        if (ext == known) return true;
+    return false;
+}
+
 } // namespace
 
 int InfoFontCommand(const std::string& root, const std::vector<std::string>& args) {
@@ -37,8 +44,10 @@ int InfoFontCommand(const std::string& root, const std::vector<std::string>& arg
         return 1;
     }
     const std::string ext = platform::LowerAnsi(platform::ExtensionOf(ansi));
-    if (ext != "ttf" && ext != "pfm") {
-        std::fprintf(stderr, "typestow-info: %s is neither a .ttf nor a .pfm file\n", given.c_str());
+    const bool sfnt = IsSfntExtension(ext);
+    if (!sfnt && ext != "pfm") {
+        std::fprintf(stderr, "typestow-info: %s is neither a TrueType or OpenType font nor a .pfm file\n",
+                     given.c_str());
         return 2;
     }
     auto file = windowsPath ? platform::ReadFile::Open(ansi) : platform::ReadFile::OpenHost(given);
@@ -55,9 +64,19 @@ int InfoFontCommand(const std::string& root, const std::vector<std::string>& arg
         const std::string host = std::filesystem::absolute(given, ec).lexically_normal().string();
         if (auto mapped = platform::WindowsPathOf(host)) item.m_strFilePath = *mapped;
     }
-    if (ext == "ttf") {
+    if (sfnt) {
+        // Every face of a collection, one after another.
         item.m_nType = FT_TRUETYPE;
-        ReadTrueTypeInfo(item, FileSource(*file));
+        const FileSource source(*file);
+        const int faces = SfntTables::CountFaces(source);
+        for (int face = 0; face < faces; ++face) {
+            FontItem faceItem = item;
+            faceItem.m_nFaceIndex = face;
+            ReadTrueTypeInfo(faceItem, source);
+            if (face > 0) std::printf("\n");
+            PrintLines(InfoLines(faceItem));
+        }
+        return 0;
     } else {
         item.m_nType = FT_TYPE1;
         if (!ReadPfmInfoFrom(item, FileSource(*file))) {

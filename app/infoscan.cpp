@@ -25,11 +25,12 @@ const char* TypeText(FontType type) {
 } // namespace
 
 int InfoScanCommand(const std::vector<std::string>& args) {
-    if (args.size() != 2) {
-        std::fputs("usage: typestow-info [--root DIR] scan FOLDER\n", stderr);
+    const bool subfolders = args.size() == 3 && args[1] == "--subfolders";
+    if (args.size() != 2 && !subfolders) {
+        std::fputs("usage: typestow-info [--root DIR] scan [--subfolders] FOLDER\n", stderr);
         return 2;
     }
-    const std::string& given = args[1];
+    const std::string& given = args.back();
     std::string folder = platform::Utf8ToAnsi(given);
     if (!platform::HasDriveLetter(folder)) {
         // A host folder is scanned through the drive of the image it lies on: the image's own drives
@@ -52,6 +53,7 @@ int InfoScanCommand(const std::vector<std::string>& args) {
     platform::ConsoleUi ui;
     WFontMgrApp app(ui);
     app.m_sourceList = std::make_unique<FontList>();
+    app.m_bScanSubfolders = subfolders ? 1 : 0;
     ScanSourceFolder(folder);
     for (const FontItem* font : *app.m_sourceList)
         std::printf("%s\t%s\t%s\n", TypeText(font->m_nType),

@@ -90,6 +90,7 @@ MenuRoute RouteMenuCommand(unsigned id) {
         return {A::ViewFilter, 0, 4};
     case ID_VIEW_FILENAMES:
     case ID_VIEW_FONTNAMES:
+    case ID_VIEW_SUBFOLDERS:
         return {A::ToSourcePane, id, 0};
     case ID_VIEW_WARNINGS:
         return {A::ShowWarnings, 0, 0};
@@ -106,7 +107,7 @@ MenuRoute RouteMenuCommand(unsigned id) {
     }
 }
 
-ViewChecks ViewMenuChecks(int viewType, int viewFileNames, int showWarnings) {
+ViewChecks ViewMenuChecks(int viewType, int viewFileNames, int showWarnings, int scanSubfolders) {
     ViewChecks checks;
     checks.all = viewType == 1;
     checks.postScript = viewType == 2;
@@ -114,6 +115,7 @@ ViewChecks ViewMenuChecks(int viewType, int viewFileNames, int showWarnings) {
     checks.fileNames = viewFileNames != 0;
     checks.fontNames = viewFileNames == 0;
     checks.warnings = showWarnings != 0;
+    checks.subfolders = scanSubfolders != 0;
     return checks;
 }
 

@@ -58,8 +58,9 @@ struct ViewChecks {
     bool all = false, postScript = false, trueType = false;
     bool fileNames = false, fontNames = false;
     bool warnings = false;
+    bool subfolders = false;
 };
-ViewChecks ViewMenuChecks(int viewType, int viewFileNames, int showWarnings);
+ViewChecks ViewMenuChecks(int viewType, int viewFileNames, int showWarnings, int scanSubfolders = 0);
 
 // The View filter: 2 shows only Type 1 fonts, 4 only TrueType fonts, any other value every font.
 bool PassesViewFilter(const FontItem& font, int viewType);

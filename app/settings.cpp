@@ -17,6 +17,7 @@ void WFontMgrApp::ReadSettings() {
     m_nViewType = static_cast<int>(profile::GetInt(m_strSettingsPath, kSection, "ViewType", 1));
     m_bViewFileNames = static_cast<int>(profile::GetInt(m_strSettingsPath, kSection, "ViewFileNames", 0));
     m_bShowWarnings = profile::GetInt(m_strSettingsPath, kSection, "ShowWarnings", 1) != 0 ? 1 : 0;
+    m_bScanSubfolders = profile::GetInt(m_strSettingsPath, kSection, "ScanSubfolders", 0) != 0 ? 1 : 0;
 
     const auto& image = platform::CurrentImage();
     profile::GetString(m_strSettingsPath, kSection, "LastFolder", image.SystemDir(), m_strLastFolder, 260);
@@ -39,4 +40,8 @@ void WFontMgrApp::WriteSettings() {
     profile::Write(m_strSettingsPath, kSection, std::string("ShowWarnings"),
                    std::string(m_bShowWarnings ? "1" : "0"));
     profile::Write(m_strSettingsPath, kSection, std::string("GroupIconFolder"), m_strGroupIconFolder);
+    // A settings file that never had the setting keeps the keys it always had.
+    if (m_bScanSubfolders || profile::GetInt(m_strSettingsPath, kSection, "ScanSubfolders", -1) != -1)
+        profile::Write(m_strSettingsPath, kSection, std::string("ScanSubfolders"),
+                       std::string(m_bScanSubfolders ? "1" : "0"));
 }

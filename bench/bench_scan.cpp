@@ -2,10 +2,15 @@
 // the same run. The files are copied at run time from Debian's Noto, DejaVu and Liberation packages,
 // repeated under new names until the folder holds the count asked for.
 //
-//   bench_scan [FILES...]   (default: 3000 10000)
+// Then the same scan over a folder of mixed .ttf, .otf and .ttc files (a third of each, linked from
+// Debian's Cantarell, URW and Noto CJK packages), against a TrueType-only folder of the same size
+// linked the same way: the time per listed font, whose ratio should stay within 1.25.
+//
+//   bench_scan [FILES...]   (default: 3000 10000; the mixed run takes the first count)
 #include "app/WFontMgrApp.h"
 #include "install/scan.h"
 #include "platform/image.h"
+#include "platform/paths.h"
 
 #include "benchimage.h"
 
@@ -43,6 +48,31 @@ bool MakeCorpus(const fs::path& folder, const std::vector<fs::path>& sources, si
         std::snprintf(prefix, sizeof prefix, "f%05zu_", i);
         std::error_code ec;
         fs::copy_file(from, folder / (prefix + from.filename().string()), ec);
+        if (ec) return false;
+    }
+    return true;
+}
+
+std::vector<fs::path> FilesUnder(const fs::path& folder, const std::string& extension) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == extension) files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Fills the folder with `count` symbolic links, taking the source lists in turn: the collections
+// are large, and links let every kind be read from the page cache alike.
+bool LinkCorpus(const fs::path& folder, const std::vector<std::vector<fs::path>>& kinds, size_t count) {
+    fs::create_directories(folder);
+    for (size_t i = 0; i < count; ++i) {
+        const std::vector<fs::path>& sources = kinds[i % kinds.size()];
+        const fs::path& from = sources[(i / kinds.size()) % sources.size()];
+        char prefix[32];
+        std::snprintf(prefix, sizeof prefix, "f%05zu_", i);
+        std::error_code ec;
+        fs::create_symlink(from, folder / (prefix + from.filename().string()), ec);
         if (ec) return false;
     }
     return true;
@@ -125,6 +155,50 @@ int main(int argc, char** argv) {
         app.m_sourceList->RemoveAll();
         std::error_code ec;
         fs::remove_all(corpus, ec);
+    }
+
+    // Mixed kinds against TrueType only, per listed font.
+    const std::vector<fs::path> otf = FilesUnder("/usr/share/fonts/opentype", ".otf");
+    const std::vector<fs::path> ttc = FilesUnder("/usr/share/fonts/opentype", ".ttc");
+    if (status == 0 && !otf.empty() && !ttc.empty()) {
+        const size_t count = counts.front();
+        const fs::path mixed = scratch / "mixed", plain = scratch / "plain";
+        if (!LinkCorpus(mixed, {sources, otf, ttc}, count) || !LinkCorpus(plain, {sources}, count)) {
+            std::fprintf(stderr, "bench_scan: cannot link the fonts into %s\n", scratch.c_str());
+            status = 1;
+        } else {
+            platform::ImageOptions options;
+            options.hostRootDrive = true;
+            const fs::path root = scratch / "image-mixed";
+            std::string error;
+            if (!platform::CreateImage(root.string(), options, &error) ||
+                !platform::OpenImage(root.string())) {
+                std::fprintf(stderr, "bench_scan: %s\n", error.c_str());
+                return 1;
+            }
+            SilentUi ui;
+            WFontMgrApp app(ui);
+            app.m_sourceList = std::make_unique<FontList>();
+            auto perFont = [&](const fs::path& folder, size_t& fonts) {
+                const std::string windows = *platform::WindowsPathOf(folder.string());
+                auto scan = [&] {
+                    ScanSourceFolder(windows);
+                    fonts = app.m_sourceList->GetCount();
+                };
+                scan();
+                return BestSeconds(3, scan) / std::max<size_t>(fonts, 1);
+            };
+            size_t mixedFonts = 0, plainFonts = 0;
+            const double plainPerFont = perFont(plain, plainFonts);
+            const double mixedPerFont = perFont(mixed, mixedFonts);
+            const double ratio = mixedPerFont / plainPerFont;
+            std::printf(
+                "mixed %zu files (.ttf/.otf/.ttc): %zu fonts, %.1f us/font; TrueType only: %zu fonts, "
+                "%.1f us/font; ratio %.2f (limit 1.25) %s\n",
+                count, mixedFonts, mixedPerFont * 1e6, plainFonts, plainPerFont * 1e6, ratio,
+                ratio <= 1.25 ? "ok" : "TOO SLOW");
+            app.m_sourceList->RemoveAll();
+        }
     }
     std::error_code ec;
     fs::remove_all(scratch, ec);

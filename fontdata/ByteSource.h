@@ -9,6 +9,15 @@
 #include <cstring>
 #include <string_view>
 
+// The big-endian integers of font files.
+inline uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
+inline uint32_t U32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
 class ByteSource {
 public:
     virtual ~ByteSource() = default;

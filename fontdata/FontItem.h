@@ -14,6 +14,30 @@ enum FontType : int32_t {
     FT_UNSET = 0x3010,
 };
 
+// What holds an sfnt font's tables. Every kind is FT_TRUETYPE in lists and group files; this tells
+// them apart where it matters (the Info page, the pane icon, installing a collection).
+enum FontContainer : int32_t {
+    FC_PLAIN = 0,      // a .TTF or .OTF file
+    FC_COLLECTION = 1, // one face of a .TTC or .OTC file
+    FC_WOFF = 2,       // tables packed with zlib
+    FC_WOFF2 = 3,      // tables packed in one brotli stream
+};
+
+// One axis of a variable font (from "fvar"); values in the axis's own units.
+struct FontAxis {
+    std::string tag;
+    std::string name;
+    double minimum = 0;
+    double defaultValue = 0;
+    double maximum = 0;
+};
+
+// One named instance of a variable font: its subfamily name and a value per axis, in axis order.
+struct FontInstance {
+    std::string name;
+    std::vector<double> coordinates;
+};
+
 // Order of the table-presence flags in m_bTable: nine required tables, then ten optional ones.
 constexpr int kTableCount = 19;
 constexpr int kRequiredTableCount = 9;
@@ -63,6 +87,13 @@ public:
     int32_t m_nMaxContours = 0;
     int32_t m_nKernPairs = 0;
     int32_t m_bTable[kTableCount] = {};
+    // The sfnt flavour, read with the facts above; plain values so that copies carry them.
+    int32_t m_bPostScriptOutlines = 0; // outlines in a "CFF " or "CFF2" table instead of "glyf"
+    FontContainer m_nContainer = FC_PLAIN;
+    int32_t m_nFaceIndex = 0; // the face of a collection this item stands for
+    int32_t m_nFaceCount = 1; // faces in the file: more than one only for a collection
+    std::vector<FontAxis> m_axes;
+    std::vector<FontInstance> m_instances;
 };
 
 using FontList = OwningList<FontItem>;

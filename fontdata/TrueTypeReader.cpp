@@ -1,20 +1,13 @@
 #include "fontdata/TrueTypeReader.h"
 
+#include "fontdata/SfntTables.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
 namespace {
 
-uint16_t U16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] << 8 | p[1]);
-}
-uint32_t U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-           static_cast<uint32_t>(p[2]) << 8 | p[3];
-}
-
-constexpr size_t kDirectoryEntry = 16;
 constexpr size_t kNameRecord = 12;
 // A name string longer than this is taken as this long: its odd bytes give at most 64 characters.
 constexpr size_t kMaxNameBytes = 128;
@@ -158,10 +151,81 @@ void ReadKern(FontItem& item, const ByteSource& file, uint64_t table) {
     }
 }
 
-int KnownTag(const uint8_t* tag) {
+int KnownTag(const char* tag) {
     for (int t = 0; t < kTableCount; ++t)
         if (std::memcmp(tag, kTableTags[t], 4) == 0) return t;
     return -1;
+}
+
+int32_t Fixed(const uint8_t* p) {
+    return static_cast<int32_t>(U32(p));
+}
+
+// The axes and named instances of "fvar", with the name ids that name them.
+struct Variations {
+    std::vector<FontAxis> axes;
+    std::vector<unsigned> axisNameIds;
+    std::vector<FontInstance> instances;
+    std::vector<unsigned> instanceNameIds;
+};
+
+// A face has at most a few dozen of each; more are not listed.
+constexpr unsigned kMaxVariationEntries = 256;
+
+Variations ReadFvar(const ByteSource& file, uint64_t table) {
+    Variations v;
+    uint8_t h[16];
+    if (!file.ReadExact(table, h, sizeof h)) return v;
+    const unsigned axesOffset = U16(h + 4), axisCount = std::min<unsigned>(U16(h + 8), kMaxVariationEntries);
+    const unsigned axisSize = U16(h + 10),
+                   instanceCount = std::min<unsigned>(U16(h + 12), kMaxVariationEntries);
+    const unsigned instanceSize = U16(h + 14);
+    if (axisSize < 20 || instanceSize < 4 + 4 * axisCount) return v;
+    for (unsigned i = 0; i < axisCount; ++i) {
+        uint8_t a[20];
+        if (!file.ReadExact(table + axesOffset + uint64_t{i} * axisSize, a, sizeof a)) return v;
+        FontAxis axis;
+        axis.tag.assign(reinterpret_cast<const char*>(a), 4);
+        axis.minimum = Fixed(a + 4) / 65536.0;
+        axis.defaultValue = Fixed(a + 8) / 65536.0;
+        axis.maximum = Fixed(a + 12) / 65536.0;
+        v.axes.push_back(axis);
+        v.axisNameIds.push_back(U16(a + 18));
+    }
+    const uint64_t instances = table + axesOffset + uint64_t{axisCount} * axisSize;
+    std::vector<uint8_t> record(instanceSize);
+    for (unsigned i = 0; i < instanceCount; ++i) {
+        if (!file.ReadExact(instances + uint64_t{i} * instanceSize, record.data(), record.size())) break;
+        FontInstance instance;
+        for (unsigned a = 0; a < axisCount; ++a)
+            instance.coordinates.push_back(Fixed(&record[4 + 4 * a]) / 65536.0);
+        v.instances.push_back(std::move(instance));
+        v.instanceNameIds.push_back(U16(record.data()));
+    }
+    return v;
+}
+
+// The US English strings of the given name ids (low bytes, as the other names), in the order asked.
+std::vector<std::string> ReadNamesById(const ByteSource& file, uint64_t table,
+                                       const std::vector<unsigned>& ids) {
+    std::vector<std::string> names(ids.size());
+    uint8_t h[6];
+    if (!file.ReadExact(table, h, sizeof h)) return names;
+    const unsigned count = U16(h + 2);
+    const uint64_t strings = table + U16(h + 4);
+    for (unsigned i = 0; i < count; ++i) {
+        uint8_t rec[kNameRecord];
+        if (!file.ReadExact(table + 6 + uint64_t{i} * kNameRecord, rec, sizeof rec)) break;
+        if (U16(rec + 4) != 0x0409) continue;
+        const unsigned id = U16(rec + 6);
+        for (size_t k = 0; k < ids.size(); ++k) {
+            if (ids[k] != id) continue;
+            uint8_t bytes[kMaxNameBytes];
+            const size_t length = std::min<size_t>(U16(rec + 8), kMaxNameBytes);
+            names[k] = LowBytes(bytes, file.ReadAt(strings + U16(rec + 10), bytes, length));
+        }
+    }
+    return names;
 }
 
 } // namespace
@@ -170,39 +234,50 @@ void ReadTrueTypeInfo(FontItem& item, const ByteSource& file) {
     const uint64_t size = file.Size();
     item.m_nFileSize = static_cast<int32_t>(std::min<uint64_t>(size, std::numeric_limits<int32_t>::max()));
 
-    uint8_t buf[12 + kBatch * kDirectoryEntry];
-    size_t got = file.ReadAt(0, buf, sizeof buf);
-    if (got >= 6) {
-        const unsigned tables = U16(buf + 4);
-        const uint8_t* entry = buf + 12;
-        size_t inBuffer = got >= 12 ? (got - 12) / kDirectoryEntry : 0;
-        uint64_t next = 12 + inBuffer * kDirectoryEntry;
-        for (unsigned i = 0; i < tables; ++i) {
-            if (inBuffer == 0) {
-                size_t n = std::min<size_t>(kBatch, tables - i);
-                got = file.ReadAt(next, buf, n * kDirectoryEntry);
-                inBuffer = got / kDirectoryEntry;
-                if (inBuffer == 0) break; // the directory runs past the end of the file
-                entry = buf;
-                next += inBuffer * kDirectoryEntry;
+    SfntTables tables(file, item.m_nFaceIndex);
+    item.m_nContainer = tables.Container();
+    item.m_nFaceCount = tables.FaceCount();
+    bool postScript = tables.SfntVersion() == 0x4F54544Fu; // "OTTO"
+    const SfntTables::Entry* fvar = nullptr;
+    const SfntTables::Entry* name = nullptr;
+    for (const SfntTables::Entry& entry : tables.Entries()) {
+        const std::string_view tag(entry.tag, 4);
+        if (tag == "CFF " || tag == "CFF2") postScript = true;
+        if (tag == "fvar") fvar = &entry;
+        const int known = KnownTag(entry.tag);
+        if (known < 0) continue;
+        item.m_bTable[known] = 1;
+        void (*read)(FontItem&, const ByteSource&, uint64_t) = nullptr;
+        if (tag == "maxp")
+            read = ReadMaxp;
+        else if (tag == "name")
+            read = ReadName, name = &entry;
+        else if (tag == "OS/2")
+            read = ReadOs2;
+        else if (tag == "kern")
+            read = ReadKern;
+        if (!read) continue;
+        const SfntTables::Table table = tables.Open(entry);
+        if (table.ok) read(item, table.Source(), table.offset);
+    }
+    item.m_bPostScriptOutlines = postScript ? 1 : 0;
+
+    if (fvar) {
+        const SfntTables::Table table = tables.Open(*fvar);
+        Variations v = table.ok ? ReadFvar(table.Source(), table.offset) : Variations{};
+        if (name && !(v.axes.empty() && v.instances.empty())) {
+            std::vector<unsigned> ids = v.axisNameIds;
+            ids.insert(ids.end(), v.instanceNameIds.begin(), v.instanceNameIds.end());
+            const SfntTables::Table names = tables.Open(*name);
+            if (names.ok) {
+                const std::vector<std::string> found = ReadNamesById(names.Source(), names.offset, ids);
+                for (size_t a = 0; a < v.axes.size(); ++a) v.axes[a].name = found[a];
+                for (size_t i = 0; i < v.instances.size(); ++i)
+                    v.instances[i].name = found[v.axes.size() + i];
             }
-            const int known = KnownTag(entry);
-            if (known >= 0) {
-                item.m_bTable[known] = 1;
-                const uint64_t offset = U32(entry + 8);
-                const std::string_view tag = kTableTags[known];
-                if (tag == "maxp")
-                    ReadMaxp(item, file, offset);
-                else if (tag == "name")
-                    ReadName(item, file, offset);
-                else if (tag == "OS/2")
-                    ReadOs2(item, file, offset);
-                else if (tag == "kern")
-                    ReadKern(item, file, offset);
-            }
-            entry += kDirectoryEntry;
-            --inBuffer;
         }
+        item.m_axes = std::move(v.axes);
+        item.m_instances = std::move(v.instances);
     }
     item.m_bInfoRead = 1;
 }
@@ -211,6 +286,21 @@ int FontItem::EnsureTrueTypeInfo() {
     if (m_bInfoRead) return 1;
     auto file = platform::ReadFile::Open(m_strFilePath);
     if (!file) return 0;
-    ReadTrueTypeInfo(*this, FileSource(*file));
+    FileSource source(*file);
+    // An installed face of a collection comes with its full name from the font table but without its
+    // index: the face whose name it is decides.
+    if (m_nFaceIndex == 0 && !m_strFullName.empty()) {
+        const int faces = SfntTables::CountFaces(source);
+        for (int face = 1; face < faces; ++face) {
+            FontItem probe;
+            probe.m_nFaceIndex = face;
+            ReadTrueTypeInfo(probe, source);
+            if (probe.m_strFullName == m_strFullName) {
+                m_nFaceIndex = face;
+                break;
+            }
+        }
+    }
+    ReadTrueTypeInfo(*this, source);
     return 1;
 }

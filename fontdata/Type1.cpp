@@ -223,8 +223,8 @@ std::string AtmIniValue(const FontItem& item) {
     return item.m_strFilePath + "," + OutlinePathOf(item.m_strFilePath);
 }
 
-void WriteAtmIniEntry(const FontItem& item) {
-    platform::profile::Write(kAtmIni, kAtmIniSection, AtmIniKey(item), AtmIniValue(item));
+bool WriteAtmIniEntry(const FontItem& item) {
+    return platform::profile::Write(kAtmIni, kAtmIniSection, AtmIniKey(item), AtmIniValue(item));
 }
 
 void DeleteAtmIniEntry(const FontItem& item) {

@@ -41,7 +41,7 @@ const char* StyleTextOf(int code);
 // Section "Fonts" of "ATM.INI": key full name[,style], value "pfm,pfb".
 std::string AtmIniKey(const FontItem& item);
 std::string AtmIniValue(const FontItem& item);
-void WriteAtmIniEntry(const FontItem& item);
+bool WriteAtmIniEntry(const FontItem& item);
 void DeleteAtmIniEntry(const FontItem& item);
 bool HasAtmIniEntry(const FontItem& item);
 

@@ -4,6 +4,7 @@
 #include "app/folders.h"
 #include "fontdata/TempRecords.h"
 #include "fontdata/Type1.h"
+#include "fontdata/registration.h"
 #include "platform/atm.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
@@ -13,7 +14,9 @@
 #include "platform/registry.h"
 #include "platform/statecache.h"
 #include "platform/text.h"
+#include "resources/strings.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <unordered_map>
@@ -76,18 +79,30 @@ std::string FaceNameOf(const platform::LOGFONTA& lf) {
     return std::string(lf.lfFaceName, strnlen(lf.lfFaceName, sizeof lf.lfFaceName));
 }
 
-} // namespace
+// The Fonts key's collection values, by the full name of each face they join with " & ".
+std::unordered_map<std::string, std::string> CollectionValues() {
+    std::unordered_map<std::string, std::string> byFace;
+    for (const platform::RegValue& value : platform::reg::EnumValues(platform::FontsRegistryKey())) {
+        const std::string& name = value.name;
+        std::string_view faces = name;
+        if (faces.ends_with(kTrueTypeSuffix))
+            faces.remove_suffix(kTrueTypeSuffix.size());
+        else if (faces.ends_with(kOpenTypeSuffix))
+            faces.remove_suffix(kOpenTypeSuffix.size());
+        else
+            continue;
+        if (faces.find(" & ") == std::string_view::npos) continue;
+        for (const std::string& face : SplitCollectionName(faces)) byFace.try_emplace(face, name);
+    }
+    return byFace;
+}
 
-int WFontMgrApp::RefreshInstalledFonts() {
-    FontList& perm = ListOf(m_permList);
-    FontList& temp = ListOf(m_tempList);
-    perm.RemoveAll();
-    temp.RemoveAll();
-    if (!m_bFontsChanged) return 1;
-
+// Every active font, classified into the two lists as the catalog does.
+void EnumerateInstalledFonts(WFontMgrApp& app, FontList& perm, FontList& temp) {
+    app.m_collectionValues = CollectionValues();
     std::unordered_set<std::string> permListed, tempListed;
     auto place = [&](std::unique_ptr<FontItem> item) {
-        const bool permanent = ClassifyInstalledFont(*item);
+        const bool permanent = app.ClassifyInstalledFont(*item);
         AddUnlessListed(permanent ? perm : temp, permanent ? permListed : tempListed, std::move(item));
     };
 
@@ -143,8 +158,27 @@ int WFontMgrApp::RefreshInstalledFonts() {
             place(std::move(item));
         }
     }
+}
+
+} // namespace
+
+int WFontMgrApp::RefreshInstalledFonts() {
+    FontList& perm = ListOf(m_permList);
+    FontList& temp = ListOf(m_tempList);
+    perm.RemoveAll();
+    temp.RemoveAll();
+    if (!m_bFontsChanged) return 1;
+    EnumerateInstalledFonts(*this, perm, temp);
     m_bFontsChanged = 0;
     return 1;
+}
+
+std::unordered_set<std::string> WFontMgrApp::ActiveTemporaryFontNames() {
+    FontList perm, temp;
+    EnumerateInstalledFonts(*this, perm, temp);
+    std::unordered_set<std::string> names;
+    for (FontItem* font : temp) names.insert(font->m_strFullName);
+    return names;
 }
 
 int WFontMgrApp::ClassifyInstalledFont(FontItem& item) {
@@ -152,11 +186,23 @@ int WFontMgrApp::ClassifyInstalledFont(FontItem& item) {
     // Registry values are read into 128-byte buffers; a longer one counts as not found.
     constexpr size_t kValueBuffer = 128;
     std::string data;
-    item.m_strRegistryName = item.m_strFullName + " (TrueType)";
+    item.m_strRegistryName = item.m_strFullName + std::string(kTrueTypeSuffix);
     long rc = platform::reg::QueryString(key, item.m_strRegistryName, data, kValueBuffer);
     if (rc != platform::kRegOk) {
         item.m_strRegistryName = item.m_strFullName + "TTF";
         rc = platform::reg::QueryString(key, item.m_strRegistryName, data, kValueBuffer);
+    }
+    // Other installers register OpenType fonts with this suffix.
+    if (rc != platform::kRegOk) {
+        item.m_strRegistryName = item.m_strFullName + std::string(kOpenTypeSuffix);
+        rc = platform::reg::QueryString(key, item.m_strRegistryName, data, kValueBuffer);
+    }
+    if (rc != platform::kRegOk) {
+        auto collection = m_collectionValues.find(item.m_strFullName);
+        if (collection != m_collectionValues.end()) {
+            item.m_strRegistryName = collection->second;
+            rc = platform::reg::QueryString(key, item.m_strRegistryName, data, kValueBuffer);
+        }
     }
     if (rc == platform::kRegOk) {
         item.m_strFilePath = ResolveRegisteredFile(data.substr(0, data.find('\0')));
@@ -168,25 +214,61 @@ int WFontMgrApp::ClassifyInstalledFont(FontItem& item) {
 
 int WFontMgrApp::ReconcileTempFontFolder() {
     const std::string folder = TempFontFolder();
+    // A TempFont that is a link to a host folder holds the host's files, not copies of ours.
+    if (platform::LeadsOutsideImage(folder)) {
+        if (!m_bTempFontOutsideTold)
+            m_ui.MessageBox(nullptr, FormatString(IDS_FOLDER_OUTSIDE_IMAGE, {folder}),
+                            LoadString(IDS_CAPTION_ERROR), platform::kMbOk | platform::kMbIconError);
+        m_bTempFontOutsideTold = 1;
+        return 1;
+    }
     FontList& temp = ListOf(m_tempList);
     // The first font of each full name, as FindFontByFullName would find it.
     std::unordered_map<std::string, FontItem*> byName;
     for (FontItem* font : temp) byName.try_emplace(font->m_strFullName, font);
-    for (const platform::FoundFile& found : platform::FindFiles(folder + "\\*.ttf")) {
-        if (found.attributes & platform::kAttrDirectory) continue;
-        const std::string path = folder + "\\" + found.name;
-        FontItem scratch;
-        scratch.m_strFilePath = path;
-        scratch.m_nType = FT_TRUETYPE;
-        scratch.EnsureTrueTypeInfo();
-        // A file without a name (unreadable, damaged) belongs to no font.
-        auto it = scratch.m_strFullName.empty() ? byName.end() : byName.find(scratch.m_strFullName);
-        FontItem* owner = it == byName.end() ? nullptr : it->second;
-        if (owner)
-            owner->m_strFilePath = path;
-        else
-            platform::DeleteFile(path); // a failure is left for the next time
-    }
+
+    // Another program may install or uninstall meanwhile: what stays is decided under the lock from
+    // the records and the session as they are now, never from this program's lists.
+    platform::ImageLock lock;
+    const std::string records = platform::ReadWholeFile(TempRecordFilePath()).value_or(std::string());
+    std::vector<std::string> recordedPaths;
+    for (const TempInstallRecord& r : ParseTempInstallRecords(records))
+        recordedPaths.push_back(TrimTrailingSpace(r.path));
+    std::optional<std::unordered_set<std::string>> temporaryNow; // asked for only when needed
+
+    // Copies of every sfnt kind; a collection's copy serves all its faces.
+    std::vector<std::string> patterns{"*.ttf"};
+    for (const std::string& p : platform::Split(LoadString(IDS_SCAN_SFNT_PATTERNS), ';'))
+        if (!p.empty()) patterns.push_back(p);
+    for (const std::string& pattern : patterns)
+        for (const platform::FoundFile& found : platform::FindFiles(folder + "\\" + pattern)) {
+            if (found.attributes & platform::kAttrDirectory) continue;
+            const std::string path = folder + "\\" + found.name;
+            std::vector<std::string> names = CollectionFaceNames(path);
+            if (names.empty()) {
+                FontItem scratch;
+                scratch.m_strFilePath = path;
+                scratch.m_nType = FT_TRUETYPE;
+                scratch.EnsureTrueTypeInfo();
+                names.push_back(scratch.m_strFullName);
+            }
+            // A file without a name (unreadable, damaged) belongs to no font.
+            std::erase(names, std::string());
+            bool used = platform::FileInUse(path) ||
+                        std::any_of(recordedPaths.begin(), recordedPaths.end(),
+                                    [&](const std::string& p) { return platform::EqualNoCase(p, path); });
+            if (!used && !names.empty()) {
+                if (!temporaryNow) temporaryNow = ActiveTemporaryFontNames();
+                used = std::any_of(names.begin(), names.end(),
+                                   [&](const std::string& n) { return temporaryNow->count(n) != 0; });
+            }
+            if (!used) {
+                platform::DeleteFile(path); // a failure is left for the next time
+                continue;
+            }
+            for (const std::string& name : names)
+                if (auto it = byName.find(name); it != byName.end()) it->second->m_strFilePath = path;
+        }
     return 1;
 }
 
@@ -222,9 +304,9 @@ int WFontMgrApp::PruneTempInstallRecords() {
     auto bytes = platform::ReadWholeFile(file);
     if (!bytes) return 0;
     if (bytes->empty()) return 1;
-    FontList& temp = ListOf(m_tempList);
+    // Fonts that another program installed after this one listed its fonts keep their records.
     std::unordered_set<std::string> installed;
-    for (FontItem* font : temp) installed.insert(AsRecordField(font->m_strFullName));
+    for (const std::string& name : ActiveTemporaryFontNames()) installed.insert(AsRecordField(name));
     std::string kept;
     for (const TempInstallRecord& r : ParseTempInstallRecords(*bytes))
         if (installed.count(r.name)) kept += r.bytes;

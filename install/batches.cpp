@@ -6,8 +6,11 @@
 #include "platform/broadcast.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "resources/strings.h"
+
+#include <unordered_set>
 
 namespace {
 
@@ -15,11 +18,6 @@ namespace {
 std::string FolderBeforeLastBackslash(const std::string& path) {
     size_t p = path.rfind('\\');
     return p == std::string::npos ? std::string() : path.substr(0, p);
-}
-
-std::string BaseNameOfPath(const std::string& path) {
-    size_t p = path.rfind('\\');
-    return p == std::string::npos ? path : path.substr(p + 1);
 }
 
 bool HoldsSameFontAndFile(const FontList& list, const FontItem& item) {
@@ -56,6 +54,43 @@ bool Confirm(platform::WindowHandle owner, unsigned text, unsigned caption) {
                                platform::kMbYesNo | platform::kMbIconQuestion) == platform::kIdYes;
 }
 
+// The fonts of the list that share a file with a selected font without being selected: the other
+// faces of a collection, which go when its file is uninstalled.
+FontSelection CollectionCompanions(const FontSelection& selected, const FontList& list) {
+    std::unordered_set<std::string> files;
+    std::unordered_set<const FontItem*> chosen(selected.begin(), selected.end());
+    for (const FontItem* font : selected)
+        if (!font->m_strFilePath.empty()) files.insert(platform::UpperAnsi(font->m_strFilePath));
+    FontSelection companions;
+    for (FontItem* font : list)
+        if (!chosen.count(font) && files.count(platform::UpperAnsi(font->m_strFilePath)))
+            companions.push_back(font);
+    return companions;
+}
+
+// Asks once before uninstalling faces the user did not select; true to go on.
+bool ConfirmCompanions(platform::WindowHandle owner, const FontSelection& selected,
+                       const FontSelection& companions, unsigned caption) {
+    WFontMgrApp& app = TheApp();
+    if (companions.empty() || !app.m_bShowWarnings) return true;
+    std::string names;
+    for (const FontItem* font : companions) names += (names.empty() ? "" : "\n") + font->m_strFullName;
+    return app.Ui().MessageBox(
+               owner, FormatString(IDS_UNINSTALL_COLLECTION, {selected.front()->m_strFullName, names}),
+               LoadString(caption), platform::kMbYesNo | platform::kMbIconQuestion) == platform::kIdYes;
+}
+
+// Takes the companions of uninstalled faces out of the list and the pane: their file is gone.
+void DropCompanions(const FontSelection& companions, FontList& list, PanePort& pane, RemovedFonts& removed,
+                    bool& rowLeft) {
+    for (FontItem* font : companions) {
+        const size_t at = list.Find(font);
+        if (at == FontList::npos) continue;
+        if (!pane.RemoveRow(font)) rowLeft = true;
+        if (auto owned = list.RemoveAt(at)) removed.push_back(std::move(owned));
+    }
+}
+
 // The copy question of the permanent batches: false when the user cancelled.
 template <typename Sel> bool AskCopyRemote(const Sel& selection, platform::WindowHandle owner, int& copy) {
     copy = 0;
@@ -74,16 +109,20 @@ template <typename Sel> bool AskCopyRemote(const Sel& selection, platform::Windo
 }
 
 // Copies a font's file(s) into the Fonts folder and makes the font name the copy. `oldFolder` is the
-// folder the font's file was in when the batch took it up.
-void CopyIntoFontsFolder(FontItem& item, const std::string& oldFolder) {
-    if (item.m_strFilePath.empty()) return; // nothing to copy
-    const std::string target = platform::FontsFolder() + "\\" + BaseNameOfPath(item.m_strFilePath);
+// folder the font's file was in when the batch took it up. False when the path names no file or the
+// Fonts folder leads out of the image.
+bool CopyIntoFontsFolder(FontItem& item, const std::string& oldFolder) {
+    if (item.m_strFilePath.empty()) return true; // nothing to copy
+    const std::string name = platform::CopyTargetName(item.m_strFilePath);
+    // A Fonts folder that is a host folder: a copy would overwrite the host's files.
+    if (name.empty() || platform::LeadsOutsideImage(platform::FontsFolder())) return false;
+    const std::string target = platform::FontsFolder() + "\\" + name;
     // A file already in the Fonts folder is left where it is and not marked as the engine's copy, so
     // that an uninstall does not delete the only file of the font.
     if (platform::EqualNoCase(target, item.m_strFilePath)) {
         item.m_strOriginalPath.clear();
         item.m_bRemote = 0;
-        return;
+        return true;
     }
     CopyFileWithPrompt(item.m_strFilePath, target);
     if (item.m_nType == FT_TYPE1) {
@@ -95,6 +134,7 @@ void CopyIntoFontsFolder(FontItem& item, const std::string& oldFolder) {
     item.m_strFilePath = target;
     item.m_bRemote = 0;
     item.m_bCopiedToFonts = 1;
+    return true;
 }
 
 void TakeUpOriginalPath(FontItem& item) {
@@ -130,15 +170,18 @@ void UninstallPermanentRows(PanePort& pane, bool toClipboard) {
     const FontSelection selected = pane.SelectedFonts();
     const int inFontsFolder = AnyInFontsFolder(selected);
     if (!Confirm(owner, IDS_CONFIRM_UNINSTALL, IDS_UNINSTALL_PERMANENTLY)) return;
+    const FontSelection companions = CollectionCompanions(selected, *app.m_permList);
+    if (!ConfirmCompanions(owner, selected, companions, IDS_UNINSTALL_PERMANENTLY)) return;
     if (toClipboard) app.m_clipboard->RemoveAll();
 
     RemovedFonts removed;
-    bool failed = false, rowLeft = false;
+    bool failed = false, rowLeft = false, anyDone = false;
     for (FontItem* font : selected) {
         if (!UninstallPermanent(*font)) {
             failed = true;
             continue;
         }
+        anyDone = true;
         auto owned = app.m_permList->RemoveAt(app.m_permList->Find(font));
         if (inFontsFolder) RelocateFromFontsFolder(*font);
         if (!pane.RemoveRow(font)) failed = rowLeft = true;
@@ -147,6 +190,7 @@ void UninstallPermanentRows(PanePort& pane, bool toClipboard) {
         else if (owned)
             removed.push_back(std::move(owned));
     }
+    if (anyDone) DropCompanions(companions, *app.m_permList, pane, removed, rowLeft);
     // A row that would not go must not outlive its font.
     if (rowLeft) pane.Refill();
     platform::PostFontChange();
@@ -173,11 +217,16 @@ int AnyInFontsFolder(const FontSelection& fonts) {
 
 int RelocateFromFontsFolder(FontItem& item) {
     if (!IsInFontsFolder(item.m_strFilePath)) return 0;
+    // A folder that leads out of the image holds the host's files, which are not ours to move or delete.
+    if (platform::LeadsOutsideImage(platform::FontsFolder()) || platform::LeadsOutsideImage(TempFontFolder()))
+        return 0;
     if (item.m_strOriginalPath.empty()) {
-        const std::string target = TempFontFolder() + "\\" + BaseNameOfPath(item.m_strFilePath);
+        const std::string name = platform::CopyTargetName(item.m_strFilePath);
+        if (name.empty()) return 0;
+        const std::string target = TempFontFolder() + "\\" + name;
         platform::CreateFolder(TempFontFolder());
-        platform::MoveFile(item.m_strFilePath, target);
-        item.m_strFilePath = target;
+        // A file that stays (in use, or the move failed) is still the font's file.
+        if (platform::MoveFile(item.m_strFilePath, target)) item.m_strFilePath = target;
     } else {
         platform::DeleteFile(item.m_strFilePath);
         TakeUpOriginalPath(item);
@@ -240,7 +289,7 @@ void PasteIntoPermanent(PanePort& permPane, PanePort& tempPane) {
         const std::string folder = FolderBeforeLastBackslash(x->m_strFilePath);
         if ((copy && TestRemote(*x)) || x->m_strFilePath.empty() || folder == TempFontFolder()) {
             if (x->m_strFilePath.empty()) TakeUpOriginalPath(*x);
-            CopyIntoFontsFolder(*x, folder);
+            if (!CopyIntoFontsFolder(*x, folder)) continue;
         }
         if (TakeOverFromTemporary(*x, &removed)) refillTemp = true;
         if (!InstallPermanent(*x)) continue;
@@ -277,14 +326,16 @@ int DropOnPermanent(DragState& drag, platform::WindowHandle owner) {
         if (folder == TempFontFolder()) {
             // Installed from where it came from; when that is unknown or gone, from a copy of the
             // TempFont file in the Fonts folder, since the TempFont copy is tidied away later.
-            if (!x->m_strOriginalPath.empty() && platform::FileExists(x->m_strOriginalPath))
+            // An original in TempFont itself (a permanent font moved there) is tidied away as well.
+            if (!x->m_strOriginalPath.empty() && platform::FileExists(x->m_strOriginalPath) &&
+                !IsInTempFontFolder(x->m_strOriginalPath))
                 TakeUpOriginalPath(*x);
             else
                 fromTempCopy = true;
         }
         if ((copy && TestRemote(*x)) || x->m_strFilePath.empty() || fromTempCopy) {
             if (x->m_strFilePath.empty()) TakeUpOriginalPath(*x);
-            CopyIntoFontsFolder(*x, folder);
+            if (!CopyIntoFontsFolder(*x, folder)) continue;
         }
         if (!InstallPermanent(*x)) continue;
         if (AppendUnlessHeld(*app.m_permList, std::move(x))) flags |= DROP_PERM_CHANGED;
@@ -307,8 +358,7 @@ void PasteIntoTemporary(PanePort& tempPane) {
             skipped = true;
             continue;
         }
-        if (!InstallTemporary(*x, 1)) continue;
-        app.RecordTempInstall(*x);
+        if (!NoticeSameNameInstalled(*x, owner) || !InstallTemporaryRecorded(*x)) continue;
         if (FontItem* appended = AppendUnlessHeld(*app.m_tempList, std::move(x))) {
             tempPane.AddRow(appended);
             added = true;
@@ -340,8 +390,7 @@ int DropOnTemporary(DragState& drag, platform::WindowHandle owner) {
             skipped = true;
             continue;
         }
-        if (!InstallTemporary(*x, 1)) continue;
-        app.RecordTempInstall(*x);
+        if (!NoticeSameNameInstalled(*x, owner) || !InstallTemporaryRecorded(*x)) continue;
         AppendUnlessHeld(*app.m_tempList, std::move(x));
         flags |= DROP_TEMP_CHANGED;
     }
@@ -364,17 +413,21 @@ void DeleteTemporary(PanePort& tempPane) {
     if (!Confirm(owner, IDS_CONFIRM_UNINSTALL, IDS_UNINSTALL_TEMPORARILY)) return;
 
     const FontSelection selected = tempPane.SelectedFonts();
+    const FontSelection companions = CollectionCompanions(selected, *app.m_tempList);
+    if (!ConfirmCompanions(owner, selected, companions, IDS_UNINSTALL_TEMPORARILY)) return;
     RemovedFonts removed;
-    bool failed = false, rowLeft = false;
+    bool failed = false, rowLeft = false, anyDone = false;
     for (FontItem* font : selected) {
         if (!UninstallTemporary(*font)) {
             failed = true;
             continue;
         }
+        anyDone = true;
         auto owned = app.m_tempList->RemoveAt(app.m_tempList->Find(font));
         if (!tempPane.RemoveRow(font)) failed = rowLeft = true;
         if (owned) removed.push_back(std::move(owned));
     }
+    if (anyDone) DropCompanions(companions, *app.m_tempList, tempPane, removed, rowLeft);
     if (rowLeft) tempPane.Refill();
     platform::PostFontChange();
     if (failed) ReportDeleteFailed(owner);

@@ -3,10 +3,13 @@
 #include "app/WFontMgrApp.h"
 #include "app/folders.h"
 #include "fontdata/Type1.h"
+#include "fontdata/registration.h"
+#include "install/batches.h"
 #include "platform/atm.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
 #include "platform/image.h"
+#include "platform/lock.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -20,14 +23,10 @@
 
 namespace {
 
-// The text after the last backslash, or the whole path.
-std::string BaseNameOfPath(const std::string& path) {
-    size_t p = path.rfind('\\');
-    return p == std::string::npos ? path : path.substr(p + 1);
-}
-
+// Where a copy of the file goes in TempFont; empty when the path names no file.
 std::string TempFontTarget(const std::string& path) {
-    return TempFontFolder() + "\\" + BaseNameOfPath(path);
+    const std::string name = platform::CopyTargetName(path);
+    return name.empty() ? std::string() : TempFontFolder() + "\\" + name;
 }
 
 bool CopyOverwriting(const std::string& from, const std::string& to) {
@@ -169,6 +168,19 @@ void AppendCopyUnlessHeld(FontList& list, const FontItem& item) {
     list.AddTail(std::make_unique<FontItem>(item));
 }
 
+// The active files that hold a face of the full name, other than the given ones (compared as
+// canonical paths, without regard to case).
+std::vector<std::string> OtherActiveFiles(const std::string& fullName, const std::vector<std::string>& own) {
+    std::vector<std::string> canonOwn, others;
+    for (const std::string& path : own)
+        if (auto canon = platform::CanonicalPath(path)) canonOwn.push_back(*canon);
+    for (const std::string& active : platform::ActiveFilesOfFullName(fullName))
+        if (std::none_of(canonOwn.begin(), canonOwn.end(),
+                         [&](const std::string& p) { return platform::EqualNoCase(p, active); }))
+            others.push_back(active);
+    return others;
+}
+
 } // namespace
 
 int InstallTemporary(FontItem& item, int copyToTempFont) {
@@ -176,8 +188,10 @@ int InstallTemporary(FontItem& item, int copyToTempFont) {
         item.m_bInstalled = 1;
         return 1;
     }
-    platform::CreateFolder(TempFontFolder());
     const std::string target = TempFontTarget(item.m_strFilePath);
+    // No file name, or a TempFont that is a host folder (a copy would overwrite the host's files).
+    if (copyToTempFont && (target.empty() || platform::LeadsOutsideImage(TempFontFolder()))) return 0;
+    platform::CreateFolder(TempFontFolder());
 
     if (item.m_nType == FT_TRUETYPE) {
         if (copyToTempFont && CopyOverwriting(item.m_strFilePath, target)) {
@@ -205,8 +219,8 @@ int InstallTemporary(FontItem& item, int copyToTempFont) {
 
 int InstallPermanent(FontItem& item) {
     if (item.m_nType == FT_TRUETYPE) {
-        if (item.m_strRegistryName.empty()) item.m_strRegistryName = item.m_strFullName + " (TrueType)";
         if (item.m_strFilePath.empty()) item.m_strFilePath = item.m_strOriginalPath;
+        if (item.m_strRegistryName.empty()) item.m_strRegistryName = RegistryNameOf(item);
         const std::string key = platform::FontsRegistryKey();
         if (!platform::reg::KeyExists(key)) return 0;
         // Remember what the value held, so that a font the system cannot load leaves no registration
@@ -223,11 +237,18 @@ int InstallPermanent(FontItem& item) {
                 platform::reg::DeleteValue(key, item.m_strRegistryName);
             return 0;
         }
+        // Two files of one full name are never active together: the registered one replaces the other.
+        for (const std::string& other : OtherActiveFiles(item.m_strFullName, {item.m_strFilePath}))
+            RemoveAllAdds(other);
     } else {
         const std::string metrics = item.m_strFilePath;
         AddType1(item, metrics, OutlinePathOf(metrics),
                  static_cast<uint16_t>(StyleCodeOf(item.m_strStyle) + platform::atm::kAtmPermanent));
-        WriteAtmIniEntry(item);
+        // Without its entry the font would be gone after a restart: no success to report.
+        if (!WriteAtmIniEntry(item)) {
+            RemoveType1(item);
+            return 0;
+        }
     }
     item.m_bInstalled = 1;
     return 1;
@@ -317,9 +338,13 @@ int AnyRemote(const FontSelection& selection) {
 
 int InstallGroupFontPermanent(FontItem& item, int copy) {
     WFontMgrApp& app = TheApp();
-    const size_t slash = item.m_strFilePath.rfind('\\');
-    if (copy && slash != std::string::npos) {
-        const std::string target = platform::FontsFolder() + item.m_strFilePath.substr(slash);
+    const size_t slash = item.m_strFilePath.find_last_of("\\/");
+    // A TempFont file goes when no temporary install uses it: a registration must name a copy.
+    if ((copy || IsInTempFontFolder(item.m_strFilePath)) && slash != std::string::npos) {
+        const std::string name = platform::CopyTargetName(item.m_strFilePath);
+        // No file name, or a Fonts folder that is a host folder: as a missing file.
+        if (name.empty() || platform::LeadsOutsideImage(platform::FontsFolder())) return 0;
+        const std::string target = platform::FontsFolder() + "\\" + name;
         // A file already in the Fonts folder is not copied onto itself, and is not marked as the
         // engine's copy: an uninstall would otherwise delete the only file of the font.
         if (!platform::EqualNoCase(target, item.m_strFilePath)) {
@@ -340,10 +365,39 @@ int InstallGroupFontPermanent(FontItem& item, int copy) {
 
 int InstallGroupFontTemporary(FontItem& item) {
     WFontMgrApp& app = TheApp();
+    // The font's name is there already: the group gets it, from the file that provides it.
+    if (!NoticeSameNameInstalled(item, nullptr)) return 1;
+    platform::ImageLock lock;
     const int result = InstallTemporary(item, 1);
     app.RecordTempInstall(item);
     AppendCopyUnlessHeld(*app.m_tempList, item);
     return result;
+}
+
+int InstallTemporaryRecorded(FontItem& item) {
+    platform::ImageLock lock;
+    if (!InstallTemporary(item, 1)) return 0;
+    TheApp().RecordTempInstall(item);
+    return 1;
+}
+
+std::string OtherFileOfSameName(const FontItem& item) {
+    if (item.m_nType != FT_TRUETYPE || item.m_strFilePath.empty()) return {};
+    // The TempFont copy the item would get is its own file too.
+    const auto others =
+        OtherActiveFiles(item.m_strFullName, {item.m_strFilePath, TempFontTarget(item.m_strFilePath)});
+    return others.empty() ? std::string() : others.front();
+}
+
+int NoticeSameNameInstalled(const FontItem& item, platform::WindowHandle owner) {
+    const std::string other = OtherFileOfSameName(item);
+    if (other.empty()) return 1;
+    WFontMgrApp& app = TheApp();
+    if (app.m_bShowWarnings)
+        app.Ui().MessageBox(
+            owner, FormatString(IDS_SAME_NAME_INSTALLED, {item.m_strFullName, other, item.m_strFilePath}),
+            LoadString(IDS_CAPTION_NOTICE), platform::kMbOk | platform::kMbIconInformation);
+    return 0;
 }
 
 DrawingActivation ActivateForDrawing(FontItem& item) {

@@ -2,6 +2,7 @@
 // Installing and uninstalling one font, permanently or temporarily, and the checks and file copy that
 // every batch of installs shares.
 #include "fontdata/FontItem.h"
+#include "platform/ui.h"
 
 #include <cstdint>
 #include <string>
@@ -42,6 +43,18 @@ int InstallGroupFontPermanent(FontItem& item, int copy);
 // One font of a group installed temporarily with copying, recorded in "FGP_Temp.tmp"; a copy of it
 // joins m_tempList. No font-change notice.
 int InstallGroupFontTemporary(FontItem& item);
+
+// A temporary install with copying and its record in "FGP_Temp.tmp", made under the image lock, so
+// that no other program tidying TempFont sees the copy before the font is active and recorded. The
+// record is written only when the install succeeded.
+int InstallTemporaryRecorded(FontItem& item);
+
+// The active file that provides a TrueType font of the item's full name, when it is not the item's own
+// file nor the TempFont copy it would get; empty when there is none.
+std::string OtherFileOfSameName(const FontItem& item);
+// Two files of one full name are never active together: 0 when another file provides the font (with a
+// notice naming the font and that file, while warnings are on), else 1.
+int NoticeSameNameInstalled(const FontItem& item, platform::WindowHandle owner);
 
 // An activation made only so that a window can draw a font: the sheet's preview, a page's face
 // lookup. Made as InstallTemporary without copying; dropping it undoes exactly that activation and

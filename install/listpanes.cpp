@@ -22,7 +22,8 @@ std::string PaneRowText(const FontItem& font, bool showFileName) {
 int PaneRowImage(const FontItem& font) {
     switch (font.m_nType) {
     case FT_TRUETYPE:
-        return kImageTrueType;
+        // The page with an "A" for PostScript outlines in an sfnt file.
+        return font.m_bPostScriptOutlines ? kImageLetterPage : kImageTrueType;
     case FT_TYPE1:
         return kImageType1;
     default:

@@ -32,12 +32,13 @@ void ScanSourceFolder(const std::string& folder) {
 
     std::string patterns = LoadString(IDS_SCAN_PATTERNS);
     if (patterns.size() >= kPatternBuffer) patterns.resize(kPatternBuffer - 1);
-    const std::string prefix = !folder.empty() && folder.back() == '\\' ? folder : folder + '\\';
 
     std::unordered_set<std::string> listed;
-    for (const std::string& pattern : platform::Split(patterns, ';')) {
-        if (pattern.empty()) continue;
-        const FontType type = TypeOfPattern(pattern);
+    std::string prefix;
+    auto add = [&](std::unique_ptr<FontItem> item) {
+        if (listed.insert(SameFontAndFileKey(*item)).second) list.AddTail(std::move(item));
+    };
+    auto scan = [&](const std::string& pattern, FontType type) {
         for (const platform::FoundFile& found : platform::FindFiles(prefix + pattern)) {
             // A folder whose name matches the pattern is no font file.
             if (found.attributes & platform::kAttrDirectory) continue;
@@ -48,8 +49,32 @@ void ScanSourceFolder(const std::string& folder) {
                 item->EnsureTrueTypeInfo();
             else if (type == FT_TYPE1)
                 item->ReadPfmInfo();
-            if (!listed.insert(SameFontAndFileKey(*item)).second) continue;
-            list.AddTail(std::move(item));
+            // Each face of a collection is a font of its own.
+            const int faces = item->m_nFaceCount;
+            const std::string path = item->m_strFilePath;
+            add(std::move(item));
+            for (int face = 1; face < faces; ++face) {
+                auto other = std::make_unique<FontItem>();
+                other->m_strFilePath = path;
+                other->m_nType = FT_TRUETYPE;
+                other->m_nFaceIndex = face;
+                other->EnsureTrueTypeInfo();
+                add(std::move(other));
+            }
+        }
+    };
+    const std::vector<std::string> folders =
+        app.m_bScanSubfolders ? platform::FolderTree(folder) : std::vector<std::string>{folder};
+    for (const std::string& each : folders) {
+        prefix = !each.empty() && each.back() == '\\' ? each : each + '\\';
+        for (const std::string& pattern : platform::Split(patterns, ';')) {
+            if (pattern.empty()) continue;
+            const FontType type = TypeOfPattern(pattern);
+            scan(pattern, type);
+            // OpenType, collections and web fonts follow the TrueType files.
+            if (type == FT_TRUETYPE)
+                for (const std::string& sfnt : platform::Split(LoadString(IDS_SCAN_SFNT_PATTERNS), ';'))
+                    if (!sfnt.empty()) scan(sfnt, FT_TRUETYPE);
         }
     }
 }

@@ -1,8 +1,10 @@
 #pragma once
-// The Source folder scan: one font per TrueType or Type 1 metrics file of a folder.
+// The Source folder scan: one font per sfnt face or Type 1 metrics file of a folder.
 #include <string>
 
-// Empties m_sourceList and fills it from the folder's "*.TTF" files, then its "*.PFM" files, each in
-// the order the file search gives them. A file that is the same font and file as one already listed
-// is left out. The caller refills the Source pane.
+// Empties m_sourceList and fills it from the folder's "*.TTF" files, its OpenType, collection and web
+// font files (one font per face of a collection), then its "*.PFM" files, each in the order the file
+// search gives them. With Include Subfolders (m_bScanSubfolders) every folder below comes after it
+// (platform::FolderTree), each scanned the same way. A file that is the same font and file as one already
+// listed is left out. The caller refills the Source pane.
 void ScanSourceFolder(const std::string& folder);

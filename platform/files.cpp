@@ -1,13 +1,19 @@
 #include "platform/files.h"
 
+#include "platform/fonttable.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "platform/type1store.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
+#include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -30,6 +36,29 @@ bool ParentExists(const std::string& host) {
 }
 
 } // namespace
+
+bool FileInUse(const std::string& path) {
+    if (FontResourceCount(path) > 0) return true;
+    auto canon = CanonicalPath(path);
+    if (!canon) return false;
+    for (const Type1Record& r : ActiveType1Fonts())
+        if (EqualNoCase(r.metricsPath, *canon) || EqualNoCase(r.outlinePath, *canon)) return true;
+    return false;
+}
+
+bool LeadsOutsideImage(const std::string& path) {
+    auto h = HostPath(path);
+    if (!h) return false;
+    char* real = ::realpath(h->c_str(), nullptr);
+    if (!real) return false; // nothing there yet
+    std::string resolved = real;
+    std::free(real);
+    char* rootReal = ::realpath(CurrentImage().Root().c_str(), nullptr);
+    if (!rootReal) return true;
+    const std::string root = std::string(rootReal) + "/";
+    std::free(rootReal);
+    return resolved.rfind(root, 0) != 0;
+}
 
 uint32_t FileAttributes(const std::string& path) {
     struct stat st {};
@@ -85,6 +114,7 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
 bool MoveFile(const std::string& from, const std::string& to) {
     auto src = HostPath(from), dst = HostPath(to);
     if (!src || !dst || !host::Exists(*src) || host::Exists(*dst) || !ParentExists(*dst)) return false;
+    if (FileInUse(from)) return false;
     if (::rename(src->c_str(), dst->c_str()) == 0) return true;
     if (errno != EXDEV || host::IsDirectory(*src)) return false;
     // Across host file systems: copy, then remove the original.
@@ -98,7 +128,7 @@ bool DeleteFile(const std::string& path) {
     auto h = HostPath(path);
     struct stat st {};
     if (!h || ::stat(h->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
-    if ((st.st_mode & S_IWUSR) == 0) return false;
+    if ((st.st_mode & S_IWUSR) == 0 || FileInUse(path)) return false;
     return ::unlink(h->c_str()) == 0;
 }
 
@@ -136,6 +166,53 @@ bool MatchesPattern(const std::string& name, const std::string& pattern) {
     return p == pattern.size();
 }
 
+std::vector<std::string> FolderTree(const std::string& folder) {
+    std::vector<std::string> tree;
+    auto top = HostPath(folder);
+    const DriveInfo* drive = HasDriveLetter(folder) ? CurrentImage().Drive(folder[0]) : nullptr;
+    if (!top || !drive) return tree;
+    std::error_code ec;
+    const std::filesystem::path driveRoot = std::filesystem::weakly_canonical(drive->hostDir, ec);
+    auto onDrive = [&](const std::string& host) {
+        std::error_code e;
+        const std::string real = std::filesystem::weakly_canonical(host, e).string();
+        const std::string root = driveRoot.string();
+        return !e && (root == "/" || real == root || real.starts_with(root + "/"));
+    };
+    std::set<std::pair<dev_t, ino_t>> seen;
+    struct Pending {
+        std::string windows, host;
+    };
+    std::vector<Pending> pending{{WithTrailingBackslash(folder), *top}};
+    pending.front().windows.pop_back();
+    while (!pending.empty()) {
+        Pending at = std::move(pending.back());
+        pending.pop_back();
+        struct stat st {};
+        if (::stat(at.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        if (!seen.insert({st.st_dev, st.st_ino}).second) continue;
+        tree.push_back(at.windows);
+        DIR* d = ::opendir(at.host.c_str());
+        if (!d) continue;
+        std::vector<Pending> below;
+        while (dirent* e = ::readdir(d)) {
+            const std::string name = e->d_name;
+            if (name == "." || name == "..") continue;
+            if (e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
+            Pending sub{at.windows + "\\" + WindowsNameOf(name), at.host + "/" + name};
+            if (sub.windows.size() >= kMaxPath) continue;
+            if (e->d_type != DT_DIR && !onDrive(sub.host)) continue;
+            below.push_back(std::move(sub));
+        }
+        ::closedir(d);
+        // Walked in name order, depth first, so that the list reads like the folders do.
+        std::sort(below.begin(), below.end(),
+                  [](const Pending& a, const Pending& b) { return a.windows > b.windows; });
+        for (Pending& p : below) pending.push_back(std::move(p));
+    }
+    return tree;
+}
+
 std::vector<FoundFile> FindFiles(const std::string& pattern) {
     std::vector<FoundFile> out;
     std::string folder = FolderOf(pattern);
@@ -147,7 +224,7 @@ std::vector<FoundFile> FindFiles(const std::string& pattern) {
     while (dirent* e = ::readdir(d)) {
         std::string hostName = e->d_name;
         if (hostName == "." || hostName == "..") continue;
-        std::string name = Utf8ToAnsi(hostName);
+        std::string name = WindowsNameOf(hostName);
         if (!MatchesPattern(name, mask)) continue;
         struct stat st {};
         if (::stat((*h + "/" + hostName).c_str(), &st) != 0) continue;

@@ -26,9 +26,16 @@ bool FileExists(const std::string& path);   // an existing file, not a folder
 bool FolderExists(const std::string& path); // an existing folder
 // Fails when the destination exists and failIfExists is set, or when it is read-only.
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
-// Fails when the destination exists; a read-only source may be moved (as on Windows).
+// Fails when the destination exists; a read-only source may be moved (as on Windows). A font file
+// in use (FileInUse) is neither moved nor deleted.
 bool MoveFile(const std::string& from, const std::string& to);
 bool DeleteFile(const std::string& path); // fails on a read-only file
+// The running session has loaded the font file: the font table holds it, or it is the metrics or
+// outline file of an active Type 1 font.
+bool FileInUse(const std::string& path);
+// The path exists and its real host path (symbolic links followed) lies outside the image's root
+// folder: what is there belongs to the host, and the image's clean-ups must leave it alone.
+bool LeadsOutsideImage(const std::string& path);
 bool CreateFolder(const std::string& path);
 bool RemoveFolder(const std::string& path);
 
@@ -42,6 +49,11 @@ struct FoundFile {
 // ('*' any run, '?' one character). "." and ".." are never returned.
 std::vector<FoundFile> FindFiles(const std::string& pattern);
 bool MatchesPattern(const std::string& name, const std::string& pattern);
+// The folder and every folder below it, the folder first, each a Windows path. Every real folder
+// comes once however many ways lead to it; a symbolic link is followed only when it leads to a
+// folder on the same drive; a folder whose path would reach kMaxPath is left out. Empty when the
+// folder does not resolve.
+std::vector<std::string> FolderTree(const std::string& folder);
 
 std::optional<std::string> ReadWholeFile(const std::string& path);
 // Atomic replace; fails on a read-only target or a missing folder.

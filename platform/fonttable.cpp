@@ -988,6 +988,20 @@ std::optional<ActiveFace> MatchActiveFace(const LOGFONTA& wanted) {
     return MakeActiveFace(*best->entry, *best->face);
 }
 
+std::vector<std::string> ActiveFilesOfFullName(const std::string& fullName) {
+    std::vector<std::string> out;
+    if (!CurrentImage().IsValid() || fullName.empty()) return out;
+    // Enumeration gives a full name cut to its field.
+    const std::string wanted = fullName.substr(0, sizeof(ENUMLOGFONTA::elfFullName) - 1);
+    FactsBatch batch;
+    for (const FaceRef& r : AllFaces()) {
+        const char* full = r.face->logFont.elfFullName;
+        if (wanted != std::string_view(full, strnlen(full, sizeof r.face->logFont.elfFullName))) continue;
+        if (out.empty() || out.back() != r.entry->path) out.push_back(r.entry->path);
+    }
+    return out;
+}
+
 std::vector<ActiveFace> FacesOfFontFile(const std::string& path) {
     std::vector<ActiveFace> out;
     auto canon = CanonicalFontPath(path);

@@ -64,6 +64,10 @@ struct ActiveFace {
 // closest weight and the same italic flag. nullopt when no active face has that name.
 std::optional<ActiveFace> MatchActiveFace(const LOGFONTA& wanted);
 
+// The active files (Windows paths as added) that hold a face of this full name (compared byte for
+// byte), in table order.
+std::vector<std::string> ActiveFilesOfFullName(const std::string& fullName);
+
 // The faces of a font file computed directly (through the cache), whether it is active or not.
 // Empty when the file is not a TrueType font. For "typestow-info" and tests.
 std::vector<ActiveFace> FacesOfFontFile(const std::string& path);

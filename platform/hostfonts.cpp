@@ -54,6 +54,19 @@ std::string RuntimeDir() {
     return d.empty() ? "/tmp/runtime-" + std::to_string(::getuid()) : d;
 }
 
+// Whoever owns the runtime folder decides what fontconfig reads and where links are removed: it is
+// used only as the desktop's own libraries use it, a real folder of this user's that no one else
+// may enter. Empty when it can be used, else why not.
+std::string UntrustedRuntimeDir() {
+    const std::string d = RuntimeDir();
+    struct stat st {};
+    if (::lstat(d.c_str(), &st) != 0) return {}; // made private when it is first needed
+    if (!S_ISDIR(st.st_mode)) return d + " is not a folder";
+    if (st.st_uid != ::getuid()) return "the runtime folder " + d + " belongs to another user";
+    if ((st.st_mode & 077) != 0) return "the runtime folder " + d + " is open to other users";
+    return {};
+}
+
 std::string SessionRoot() {
     return RuntimeDir() + "/typestow";
 }
@@ -376,8 +389,15 @@ Change Refresh() {
     Sync(folders.permanent, DataHome() + "/fonts", wanted.permanent, change, changed);
     // A runtime folder made here (no login session provided one) is private, as the real one is.
     if (!wanted.session.empty() && !host::IsDirectory(RuntimeDir())) ::mkdir(RuntimeDir().c_str(), 0700);
-    Sync(folders.session, SessionRoot(), wanted.session, change, changed);
-    if (!wanted.session.empty()) WriteConfig(folders, change);
+    if (const std::string why = UntrustedRuntimeDir(); !why.empty()) {
+        if (!wanted.session.empty()) {
+            Problem(RuntimeDir(), why);
+            change.failed = true;
+        }
+    } else {
+        Sync(folders.session, SessionRoot(), wanted.session, change, changed);
+        if (!wanted.session.empty()) WriteConfig(folders, change);
+    }
     Rescan(changed);
     return change;
 }
@@ -389,7 +409,7 @@ Change Withdraw() {
     const Folders folders = FoldersOfImage();
     std::vector<std::string> changed;
     Sync(folders.permanent, DataHome() + "/fonts", {}, change, changed);
-    Sync(folders.session, SessionRoot(), {}, change, changed);
+    if (UntrustedRuntimeDir().empty()) Sync(folders.session, SessionRoot(), {}, change, changed);
     Rescan(changed);
     return change;
 }

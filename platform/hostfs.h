@@ -9,7 +9,11 @@ namespace platform::host {
 std::optional<std::string> ReadFile(const std::string& hostPath);
 // Writes a temporary file in the same folder and renames it over the target, so readers never
 // see half a file. Fails without touching anything when the target is read-only.
+// The file and then its folder are flushed to the disk, so that a power loss never leaves an empty file.
 bool WriteFileAtomic(const std::string& hostPath, const std::string& bytes);
+// Removes the temporary files ("NAME.~PID-N") that WriteFileAtomic of a process that has ended left
+// in the folder; returns how many went.
+int RemoveLeftoverTemporaryFiles(const std::string& hostFolder);
 bool IsReadOnly(const std::string& hostPath);
 bool Exists(const std::string& hostPath);
 bool IsDirectory(const std::string& hostPath);

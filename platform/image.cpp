@@ -2,6 +2,7 @@
 
 #include "platform/atm.h"
 #include "platform/hostfs.h"
+#include "platform/lock.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
 #include "platform/text.h"
@@ -113,6 +114,34 @@ bool Image::SetHostFlag(const std::string& name, bool on) const {
     return WriteFlag(SystemIniPath(), "Host", name, on);
 }
 
+namespace {
+
+// Temporary files of atomic replaces that a killed program never renamed into place: in the image's
+// own folders and its drives that lie inside it, never in a host folder mapped as a drive.
+void RemoveLeftoversOfEndedWriters(const Image& image) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(image.Root(), ec);
+    host::RemoveLeftoverTemporaryFiles(image.Root());
+    host::RemoveLeftoverTemporaryFiles(image.SessionDir());
+    host::RemoveLeftoverTemporaryFiles(image.Root() + "/cache");
+    for (const DriveInfo& drive : image.Drives()) {
+        const fs::path dir = fs::weakly_canonical(drive.hostDir, ec);
+        if (ec || dir.string().rfind(root.string() + "/", 0) != 0) continue;
+        host::RemoveLeftoverTemporaryFiles(drive.hostDir);
+        // Symbolic links are not followed: they may lead out of the image.
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (it.depth() > 8) it.disable_recursion_pending();
+            std::error_code kind;
+            if (it->is_directory(kind) && !it->is_symlink(kind))
+                host::RemoveLeftoverTemporaryFiles(it->path().string());
+        }
+    }
+}
+
+} // namespace
+
 const Image& CurrentImage() {
     return g_image;
 }
@@ -121,6 +150,7 @@ bool OpenImage(const std::string& root) {
     auto img = Image::Load(root);
     if (!img) return false;
     g_image = std::move(*img);
+    RemoveLeftoversOfEndedWriters(g_image);
     return true;
 }
 
@@ -175,8 +205,10 @@ bool CreateImage(const std::string& rootIn, const ImageOptions& options, std::st
     ini.Set("System", "TempDir", "C:\\" + win + "\\TEMP");
     ini.Set("Drives", "C", std::string("fixed:drives/c"));
     ini.Set("Drives", "D", std::string("cdrom:drives/d"));
-    if (!options.homeDrive.empty()) ini.Set("Drives", "H", "fixed:" + options.homeDrive);
-    if (options.hostRootDrive) ini.Set("Drives", std::string(1, kHostRootDrive), std::string("fixed:/"));
+    // Host folders are not part of the Windows machine: a permanent install from them asks to copy.
+    if (!options.homeDrive.empty())
+        ini.Set("Drives", std::string(1, kHomeDrive), "remote:" + options.homeDrive);
+    if (options.hostRootDrive) ini.Set("Drives", std::string(1, kHostRootDrive), std::string("remote:/"));
     ini.Set("Services", "ATM", std::string("1"));
     ini.Set("Services", "ProgramManager", std::string(nt ? "1" : "0"));
     ini.Set("Host", "FontBridge", std::string(options.hostDesktop ? "1" : "0"));
@@ -225,6 +257,31 @@ bool CreateImage(const std::string& rootIn, const ImageOptions& options, std::st
     // The Type 1 service; without a built library the image simply has none.
     atm::InstallLibrary(c + "/" + win + "/" + sys);
     return true;
+}
+
+int UpgradeImage(const std::string& rootIn) {
+    std::error_code ec;
+    std::string root = std::filesystem::absolute(rootIn, ec).lexically_normal().string();
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    const std::string path = root + "/system.ini";
+    ImageLock lock;
+    auto bytes = host::ReadFile(path);
+    if (!bytes) return -1;
+    ProfileText ini(*bytes);
+    int changed = 0;
+    for (const char letter : {kHomeDrive, kHostRootDrive}) {
+        const std::string key(1, letter);
+        const std::string value = ini.Get("Drives", key).value_or("");
+        const size_t colon = value.find(':');
+        // Only the host folders an image was made with (absolute paths); a drive inside the image stays.
+        if (colon == std::string::npos || !EqualNoCase(value.substr(0, colon), "fixed") ||
+            value.compare(colon + 1, 1, "/") != 0)
+            continue;
+        ini.Set("Drives", key, "remote:" + value.substr(colon + 1));
+        ++changed;
+    }
+    if (changed && !host::WriteFileAtomic(path, ini.Bytes())) return -1;
+    return changed;
 }
 
 } // namespace platform

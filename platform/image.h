@@ -83,12 +83,16 @@ struct ImageOptions {
     // desktop. Off for throw-away images, so that they never touch the user's fonts or desktop.
     bool hostDesktop = false;
 };
-// The host's root folder as a drive.
+// The host's root folder as a drive, and the user's home folder.
 constexpr char kHostRootDrive = 'Z';
+constexpr char kHomeDrive = 'H';
 // The user's own image: H: on the home folder, Z: on the host's root folder, connected to the desktop.
 ImageOptions DefaultImageOptions();
 // Creates an image with drives, folders, registry and the configuration files; sample fonts are
 // added by the set-up script. Fails when the folder already holds an image.
 bool CreateImage(const std::string& root, const ImageOptions& options, std::string* error = nullptr);
+// Brings an image made by an older version up to date: H: and Z: on host folders become remote
+// drives. The number of drives changed, or -1 when the image cannot be read or written.
+int UpgradeImage(const std::string& root);
 
 } // namespace platform

@@ -29,6 +29,13 @@ std::string FileNameOf(std::string_view path) {
     return std::string(p == std::string_view::npos ? path : path.substr(p + 1));
 }
 
+std::string CopyTargetName(std::string_view path) {
+    std::string name = FileNameOf(path);
+    // Only dots and blanks: the folder itself or its parent, never a file's name.
+    if (name.find_first_not_of(". ") == std::string::npos) return {};
+    return name;
+}
+
 std::string BaseNameOf(std::string_view path) {
     std::string name = FileNameOf(path);
     size_t dot = name.rfind('.');
@@ -209,6 +216,15 @@ std::optional<std::string> HostPathType(const std::string& windowsPath, unsigned
     return Resolve(windowsPath, nullptr, nullptr, type);
 }
 
+std::string HostNameOf(const std::string& windowsPath) {
+    const std::string name = FileNameOf(windowsPath);
+    // Only an alias differs from its host name in more than the encoding.
+    if (name.find('~') == std::string::npos) return AnsiToUtf8(name);
+    const auto host = HostPath(windowsPath);
+    if (!host) return AnsiToUtf8(name);
+    return host->substr(host->rfind('/') + 1);
+}
+
 std::optional<std::string> WindowsPathOf(const std::string& hostPath) {
     const DriveInfo* best = nullptr;
     for (const auto& d : CurrentImage().Drives()) {
@@ -221,7 +237,9 @@ std::optional<std::string> WindowsPathOf(const std::string& hostPath) {
     if (!best) return std::nullopt;
     std::string rest = hostPath.substr(best->hostDir.size());
     std::string out = std::string(1, best->letter) + ":";
-    for (char c : Utf8ToAnsi(rest)) out += c == '/' ? '\\' : c;
+    // Each part by its Windows name, so that a name the code page cannot spell maps back.
+    for (const std::string& part : Split(rest, '/'))
+        if (!part.empty()) out += '\\' + WindowsNameOf(part);
     if (out.size() == 2) out += '\\';
     if (out.size() >= 3 && out[2] != '\\') out.insert(2, "\\");
     return out;

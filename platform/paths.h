@@ -20,6 +20,9 @@ std::optional<std::string> HostPathStat(const std::string& windowsPath, struct s
 // HostPath for a caller that needs to know only whether the path names a file or a folder: *type
 // gets the entry's kind (DT_REG, DT_DIR) when the look that resolved it told, else DT_UNKNOWN.
 std::optional<std::string> HostPathType(const std::string& windowsPath, unsigned char* type);
+// The host's own name (UTF-8) of the file or folder a Windows path names: the real name behind an
+// alias (text.h, WindowsNameOf), for showing it. The path's own name when it does not resolve.
+std::string HostNameOf(const std::string& windowsPath);
 // The Windows path of a host path that lies under one of the image's drives.
 std::optional<std::string> WindowsPathOf(const std::string& hostPath);
 
@@ -27,6 +30,9 @@ bool HasDriveLetter(std::string_view path);
 // Folder part up to and including the last backslash ("C:\A\b.ttf" -> "C:\A\").
 std::string FolderOf(std::string_view path);
 std::string FileNameOf(std::string_view path);
+// The name a copy of the file takes in another folder: the text after the last '\' or '/', so that
+// the copy cannot leave that folder. Empty (no file) when that text is empty, "." or "..".
+std::string CopyTargetName(std::string_view path);
 // File name without folder and without the extension from the last period.
 std::string BaseNameOf(std::string_view path);
 // The extension after the last period of the file name, without the period; empty when none.

@@ -218,6 +218,7 @@ std::vector<std::pair<std::string, std::string>> Entries(const std::string& file
 
 bool Write(const std::string& file, const std::string& section, const std::optional<std::string>& key,
            const std::optional<std::string>& value) {
+    if (HasLineBreak(section) || (key && HasLineBreak(*key)) || (value && HasLineBreak(*value))) return false;
     ImageLock lock;
     auto hostPath = HostPath(ResolveProfilePath(file));
     if (!hostPath) return false;

@@ -36,7 +36,7 @@ std::string GetString(const std::string& file, const std::string& section, const
                       const std::string& def = {});
 unsigned GetInt(const std::string& file, const std::string& section, const std::string& key, int def);
 // Writes (or with no value deletes) a key; with no key deletes the section. Fails when the file
-// cannot be written (its folder missing, read-only).
+// cannot be written (its folder missing, read-only) or a section, key or value holds a line break.
 bool Write(const std::string& file, const std::string& section, const std::optional<std::string>& key,
            const std::optional<std::string>& value);
 std::vector<std::pair<std::string, std::string>> Entries(const std::string& file, const std::string& section);

@@ -386,6 +386,7 @@ long QueryString(const std::string& key, const std::string& name, std::string& o
 }
 
 long SetString(const std::string& key, const std::string& name, const std::string& data) {
+    if (HasLineBreak(key) || HasLineBreak(name) || HasLineBreak(data)) return kRegInvalidParameter;
     return Modify([&](RegistryText& t) {
         t.Set(key, RegValue{name, kRegSz, data, 0});
         return kRegOk;
@@ -393,6 +394,7 @@ long SetString(const std::string& key, const std::string& name, const std::strin
 }
 
 long SetDword(const std::string& key, const std::string& name, uint32_t data) {
+    if (HasLineBreak(key) || HasLineBreak(name)) return kRegInvalidParameter;
     return Modify([&](RegistryText& t) {
         t.Set(key, RegValue{name, kRegDword, {}, data});
         return kRegOk;
@@ -409,6 +411,7 @@ long DeleteKey(const std::string& key) {
 }
 
 long CreateKey(const std::string& key) {
+    if (HasLineBreak(key)) return kRegInvalidParameter;
     return Modify([&](RegistryText& t) {
         t.CreateKey(key);
         return kRegOk;

@@ -10,7 +10,13 @@
 namespace platform {
 
 // Win32 error codes the callers test.
-enum RegStatus : long { kRegOk = 0, kRegNotFound = 2, kRegAccessDenied = 5, kRegMoreData = 234 };
+enum RegStatus : long {
+    kRegOk = 0,
+    kRegNotFound = 2,
+    kRegAccessDenied = 5,
+    kRegInvalidParameter = 87,
+    kRegMoreData = 234
+};
 enum RegType : uint32_t { kRegSz = 1, kRegBinary = 3, kRegDword = 4 };
 
 struct RegValue {
@@ -71,6 +77,8 @@ long QueryValue(const std::string& key, const std::string& name, RegValue& out, 
                 size_t* needed = nullptr);
 long QueryString(const std::string& key, const std::string& name, std::string& out,
                  size_t bufferSize = SIZE_MAX, size_t* needed = nullptr);
+// A key, name or data holding a line break cannot be written as a line of the registry's text:
+// kRegInvalidParameter, and nothing changes.
 long SetString(const std::string& key, const std::string& name, const std::string& data);
 long SetDword(const std::string& key, const std::string& name, uint32_t data);
 long DeleteValue(const std::string& key, const std::string& name);

@@ -130,7 +130,7 @@ std::optional<std::string> FindInFolderNoCase(const std::string& hostDir, const 
                 const char* n = e->d_name;
                 if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) continue;
                 // The first entry of a name wins, as a walk of the listing would find it.
-                auto [entry, added] = index.byName.try_emplace(UpperAnsi(Utf8ToAnsi(n)));
+                auto [entry, added] = index.byName.try_emplace(UpperAnsi(WindowsNameOf(n)));
                 if (added) {
                     entry->second.first = n;
                     entry->second.type = e->d_type;
@@ -174,8 +174,7 @@ FolderLookup LookupInFolderIndex(std::string_view hostDir, std::string_view host
     // name the code page cannot hold): one look at it settles that.
     const bool ascii = std::all_of(hostName.begin(), hostName.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (entry.others || (!ascii && UpperAnsi(Utf8ToAnsi(std::string(hostName))) != key))
-        return FolderLookup::NoIndex;
+    if (entry.others || (!ascii && UpperAnsi(WindowsNameOf(hostName)) != key)) return FolderLookup::NoIndex;
     match = entry.first;
     if (type) *type = entry.type;
     return FolderLookup::OtherCase;

@@ -36,6 +36,7 @@ int Usage() {
         "usage: typestow-system [--root DIR] COMMAND\n"
         "  init [--nt] [--bridge]           create a system image (--bridge: with --root, connect it\n"
         "                                   to the desktop as the default image is)\n"
+        "  init --upgrade                   bring an older image up to date (host drives are remote)\n"
         "  status                           platform, drives, session, services\n"
         "  restart                          end the running session (as a reboot would)\n"
         "  fonts [add|remove PATH]          the session's active fonts; add or remove a font resource\n"
@@ -73,6 +74,15 @@ std::string FormatValue(const RegValue& v) {
 int Init(const std::string& root, const std::vector<std::string>& args, bool defaultImage) {
     ImageOptions options = DefaultImageOptions();
     options.hostDesktop = defaultImage;
+    if (args.size() == 2 && args[1] == "--upgrade") {
+        if (!OpenImage(root)) return Error("no system image in " + root + " (run: typestow-system init)");
+        const int changed = UpgradeImage(root);
+        if (changed < 0) return Error("cannot update " + root + "/system.ini");
+        std::printf(changed ? "updated the image in %s: host drives are remote drives\n"
+                            : "the image in %s is up to date\n",
+                    root.c_str());
+        return 0;
+    }
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--nt")
             options.nt = true;

@@ -1,8 +1,8 @@
 #include "platform/text.h"
 
 #include <algorithm>
-
 #include <cstdint>
+#include <cstdio>
 
 namespace platform {
 
@@ -165,6 +165,10 @@ std::string Utf8ToAnsi(std::string_view s) {
     return out;
 }
 
+bool HasLineBreak(std::string_view s) {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
@@ -188,6 +192,29 @@ std::vector<std::string> Split(std::string_view s, char sep) {
         start = p + 1;
     }
     return parts;
+}
+
+std::string WindowsNameOf(std::string_view hostName) {
+    if (std::all_of(hostName.begin(), hostName.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(hostName);
+    std::string ansi = Utf8ToAnsi(hostName);
+    // '?' also stands for what the code page lacks, so a name holding one is checked by converting back.
+    if (ansi.find('?') == std::string::npos || AnsiToUtf8(ansi) == hostName) return ansi;
+    uint32_t hash = 2166136261u; // FNV-1a over the host's bytes
+    for (char c : hostName) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    const size_t dot = hostName.rfind('.');
+    std::string extension;
+    if (dot != std::string_view::npos && dot > 0) {
+        extension = Utf8ToAnsi(hostName.substr(dot));
+        if (extension.find('?') != std::string::npos) extension.clear();
+    }
+    std::string start;
+    for (char c : Utf8ToAnsi(hostName.substr(0, dot == std::string_view::npos ? hostName.size() : dot)))
+        if (c != '?' && start.size() < 6) start += c;
+    char digits[10];
+    std::snprintf(digits, sizeof digits, "~%08X", hash);
+    return start + digits + extension;
 }
 
 } // namespace platform

@@ -19,8 +19,17 @@ std::string AnsiToUtf8(std::string_view ansi);
 // Characters that Windows-1252 cannot hold become '?'.
 std::string Utf8ToAnsi(std::string_view utf8);
 
+// The name a host file or folder has on the Windows side: its Windows-1252 spelling when that holds
+// every character (and gives the same name back), else a stable alias, as a long name on a Windows
+// disk gets a short one: the spellable start of the name, "~", eight hex digits of a hash of the
+// whole host name, and the extension ("字体.ttf" -> "~5C2D90B1.ttf"). Two host names never share a
+// Windows name unless their hashes meet.
+std::string WindowsNameOf(std::string_view hostName);
+
 // Blanks and tabs at both ends removed.
 std::string Trim(std::string_view s);
+// A CR or LF in the text: it cannot stand in a line of a text file such as the registry or a profile.
+bool HasLineBreak(std::string_view s);
 std::string TrimRight(std::string_view s);
 std::vector<std::string> Split(std::string_view s, char sep);
 

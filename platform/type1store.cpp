@@ -167,6 +167,9 @@ std::vector<Type1Record> ActiveType1Fonts() {
 
 bool AddType1Record(const Type1Record& record) {
     if (!CurrentImage().IsValid() || record.menuName.empty()) return false;
+    // A record is a line: a name or path with a line break could not be found again by its own text.
+    for (const std::string* text : {&record.menuName, &record.metricsPath, &record.outlinePath})
+        if (HasLineBreak(*text)) return false;
     RecordLock lock;
     std::vector<Type1Record> records = LoadLocked();
     auto it = std::find_if(records.begin(), records.end(), [&](const Type1Record& o) {

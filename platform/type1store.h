@@ -20,7 +20,7 @@ struct Type1Record {
 // The active Type 1 fonts in the order they were added.
 std::vector<Type1Record> ActiveType1Fonts();
 // Adds (or replaces: same menu name without regard to case, same style) a record. False when the
-// record cannot be written.
+// record cannot be written or its name or a path holds a line break.
 bool AddType1Record(const Type1Record& record);
 // Removes the record of a menu name and style; false when there is none.
 bool RemoveType1Record(const std::string& menuName, uint16_t style);

@@ -2,6 +2,8 @@
 
 #include "resources/strings.h"
 
+#include <cstdio>
+
 namespace {
 
 std::string Unknown() {
@@ -43,6 +45,44 @@ std::string WeightName(int weight) {
     }
 }
 
+// Up to three decimals, without trailing zeros: 400, 0.5, -12.25.
+std::string AxisValue(double value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", value);
+    std::string text = buf;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
+}
+
+std::string InstanceCoordinates(const FontItem& item, const FontInstance& instance) {
+    std::string text;
+    for (size_t a = 0; a < instance.coordinates.size() && a < item.m_axes.size(); ++a) {
+        if (!text.empty()) text += ", ";
+        text += item.m_axes[a].tag + ' ' + AxisValue(instance.coordinates[a]);
+    }
+    return text;
+}
+
+// Nothing for a plain TrueType-outline file, which keeps the type line it always had; else the
+// flavour in parentheses.
+std::string FlavourSuffix(const FontItem& item) {
+    std::vector<std::string> parts;
+    if (item.m_bPostScriptOutlines) parts.push_back(LoadString(IDS_FLAVOUR_POSTSCRIPT));
+    if (item.m_nContainer == FC_COLLECTION)
+        parts.push_back(FormatString(IDS_FLAVOUR_COLLECTION, {std::to_string(item.m_nFaceIndex + 1),
+                                                              std::to_string(item.m_nFaceCount)}));
+    else if (item.m_nContainer == FC_WOFF)
+        parts.push_back(LoadString(IDS_FLAVOUR_WOFF));
+    else if (item.m_nContainer == FC_WOFF2)
+        parts.push_back(LoadString(IDS_FLAVOUR_WOFF2));
+    if (parts.empty()) return {};
+    if (!item.m_bPostScriptOutlines) parts.insert(parts.begin(), LoadString(IDS_FLAVOUR_TRUETYPE));
+    std::string text = " (";
+    for (size_t i = 0; i < parts.size(); ++i) text += (i ? ", " : "") + parts[i];
+    return text + ")";
+}
+
 // Lines are built at their full length: a long path or name is never cut.
 std::vector<std::string> InfoLines(const FontItem& item) {
     std::vector<std::string> lines;
@@ -60,7 +100,7 @@ std::vector<std::string> InfoLines(const FontItem& item) {
         return lines;
     }
     if (item.m_nType != FT_TRUETYPE) return lines;
-    lines.push_back("Font Type:\tTrueType");
+    lines.push_back("Font Type:\tTrueType" + FlavourSuffix(item));
 
     lines.push_back(" ");
     lines.push_back("Other Information:");
@@ -95,5 +135,23 @@ std::vector<std::string> InfoLines(const FontItem& item) {
     };
     tables("Required TrueType Tables:", 0, kRequiredTableCount);
     tables("Optional TrueType Tables:", kRequiredTableCount, kTableCount);
+
+    if (!item.m_axes.empty()) {
+        lines.push_back(" ");
+        lines.push_back(LoadString(IDS_INFO_AXES_HEADING));
+        lines.push_back(" ");
+        for (const FontAxis& axis : item.m_axes)
+            lines.push_back(
+                FormatString(IDS_INFO_AXIS, {axis.tag, OrUnknown(axis.name), AxisValue(axis.minimum),
+                                             AxisValue(axis.maximum), AxisValue(axis.defaultValue)}));
+    }
+    if (!item.m_instances.empty()) {
+        lines.push_back(" ");
+        lines.push_back(LoadString(IDS_INFO_INSTANCES_HEADING));
+        lines.push_back(" ");
+        for (const FontInstance& instance : item.m_instances)
+            lines.push_back(FormatString(IDS_INFO_INSTANCE,
+                                         {OrUnknown(instance.name), InstanceCoordinates(item, instance)}));
+    }
     return lines;
 }

@@ -138,6 +138,7 @@ enum CommandId : unsigned {
     ID_VIEW_FONTNAMES = 32809,
     ID_GRP_SELECT_ALL = 32818,
     ID_VIEW_WARNINGS = 32820,
+    ID_VIEW_SUBFOLDERS = 33100, // Include Subfolders: the Source scan walks the folders below
     ID_FILE_NEW_GROUP = 57600,
     ID_EDIT_COPY = 57634,
     ID_EDIT_CUT = 57635,

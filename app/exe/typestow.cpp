@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "typestow: no system image in %s (run: typestow-system init)\n", root.c_str());
         return 1;
     }
+    // An image made by an older version gets its host drives as remote drives.
+    if (platform::UpgradeImage(root) > 0) platform::OpenImage(root);
     platform::EnsureSession();
     const char* uiName = std::getenv("TYPESTOW_UI");
     const bool console = uiName && std::strcmp(uiName, "console") == 0;

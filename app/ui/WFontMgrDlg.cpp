@@ -348,13 +348,15 @@ void WFontMgrDlg::UpdateViewMenuChecks() {
     QMenu* view = MenuBar()->actions().at(2)->menu();
     if (!view) return;
     const WFontMgrApp& app = TheApp();
-    const ViewChecks checks = ViewMenuChecks(app.m_nViewType, app.m_bViewFileNames, app.m_bShowWarnings);
+    const ViewChecks checks =
+        ViewMenuChecks(app.m_nViewType, app.m_bViewFileNames, app.m_bShowWarnings, app.m_bScanSubfolders);
     CheckMenuItem(FindMenuAction(view, ID_VIEW_ALL), checks.all);
     CheckMenuItem(FindMenuAction(view, ID_VIEW_POSTSCRIPT), checks.postScript);
     CheckMenuItem(FindMenuAction(view, ID_VIEW_TRUETYPE), checks.trueType);
     CheckMenuItem(FindMenuAction(view, ID_VIEW_FILENAMES), checks.fileNames);
     CheckMenuItem(FindMenuAction(view, ID_VIEW_FONTNAMES), checks.fontNames);
     CheckMenuItem(FindMenuAction(view, ID_VIEW_WARNINGS), checks.warnings);
+    CheckMenuItem(FindMenuAction(view, ID_VIEW_SUBFOLDERS), checks.subfolders);
 }
 
 void WFontMgrDlg::SetViewFilter(int viewType) {

@@ -6,6 +6,7 @@
 #include "app/ui/QtUiPort.h"
 #include "install/DragState.h"
 #include "install/panecommands.h"
+#include "platform/paths.h"
 #include "resources/pictures.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
@@ -41,6 +42,10 @@ QVariant FontRowModel::data(const QModelIndex& index, int role) const {
     if (!font || index.column() != 0) return QVariant();
     if (role == Qt::DisplayRole) {
         const bool fileNames = m_kind == ListPaneKind::Source && HasApp() && TheApp().m_bViewFileNames;
+        // A file's own name, also where the code page cannot spell it.
+        if (fileNames && !font->m_strFilePath.empty())
+            return QString::fromUtf8(platform::HostNameOf(font->m_strFilePath))
+                .left(static_cast<qsizetype>(kRowTextLimit));
         std::string text = PaneRowText(*font, fileNames);
         if (text.size() > kRowTextLimit) text.resize(kRowTextLimit);
         return FromAnsi(text);
@@ -413,6 +418,12 @@ bool WSourceList::OnOwnCommand(unsigned id) {
     case ID_VIEW_FONTNAMES:
         app.m_bViewFileNames = id == ID_VIEW_FILENAMES ? 1 : 0;
         Host()->UpdateViewMenuChecks();
+        RefillPane();
+        return true;
+    case ID_VIEW_SUBFOLDERS:
+        app.m_bScanSubfolders = app.m_bScanSubfolders ? 0 : 1;
+        Host()->UpdateViewMenuChecks();
+        RescanSourceFolder(app.m_strLastFolder);
         RefillPane();
         return true;
     case PANE_CUT:

@@ -1,7 +1,9 @@
 #include "properties/ui/PageFont.h"
 
 #include "app/ui/QtUiPort.h"
+#include "fontdata/SfntTables.h"
 #include "platform/fonttable.h"
+#include "platform/hostfs.h"
 #include "platform/paths.h"
 
 #include <QFontMetricsF>
@@ -11,18 +13,33 @@
 
 namespace {
 
+// A raw font of the file's face at `pixels`: a face of a collection and the tables of a WOFF file are
+// made a font file of their own first, since a raw font reads only the first face of a file.
+QRawFont RawFace(const std::string& hostPath, int faceIndex, qreal pixels) {
+    const QString path = QString::fromUtf8(hostPath.c_str());
+    if (faceIndex == 0 && !hostPath.ends_with(".woff") && !hostPath.ends_with(".WOFF"))
+        return QRawFont(path, pixels);
+    const std::string bytes = platform::host::ReadFile(hostPath).value_or(std::string());
+    const std::string plain = SfntTables::PlainFont(MemorySource(bytes), faceIndex);
+    if (plain.empty()) return QRawFont(path, pixels);
+    QRawFont raw;
+    raw.loadFromData(QByteArray(plain.data(), static_cast<qsizetype>(plain.size())), pixels,
+                     QFont::PreferDefaultHinting);
+    return raw;
+}
+
 // A raw font of the file at the logical font's height: a positive height is the cell height
 // (ascent + descent, per em `cellPerEm` when the caller knows it), a negative one the em height.
-QRawFont LoadRaw(const std::string& hostPath, int height, qreal cellPerEm = 0) {
-    const QString path = QString::fromUtf8(hostPath.c_str());
-    QRawFont probe(path, 100);
+QRawFont LoadRaw(const std::string& hostPath, int height, qreal cellPerEm = 0, int faceIndex = 0) {
+    QRawFont probe = RawFace(hostPath, faceIndex, 100);
     if (!probe.isValid()) return {};
     qreal pixels = -height;
     if (height > 0) {
         const qreal cell = cellPerEm > 0 ? cellPerEm * 100 : probe.ascent() + probe.descent();
         pixels = cell > 0 ? height * 100.0 / cell : height;
     }
-    return QRawFont(path, qMax<qreal>(pixels, 1));
+    probe.setPixelSize(qMax<qreal>(pixels, 1));
+    return probe;
 }
 
 } // namespace
@@ -39,7 +56,8 @@ PageFont::PageFont(const platform::LOGFONTA& lf, const OutlineFile& outline) {
             }
         }
     if (!m_raw.isValid())
-        if (auto face = platform::MatchActiveFace(lf)) m_raw = LoadRaw(face->hostPath, height);
+        if (auto face = platform::MatchActiveFace(lf))
+            m_raw = LoadRaw(face->hostPath, height, 0, face->faceIndex);
     const QString family = QString::fromLatin1(lf.lfFaceName, static_cast<int>(strnlen(lf.lfFaceName, 32)));
     m_substitute = QFont(family);
     if (height < 0)

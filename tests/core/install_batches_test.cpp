@@ -365,6 +365,40 @@ TEST_F(Batches, DropsBetweenTheInstalledPanesWithWarningsOffMoveWithoutQuestions
     EXPECT_TRUE(ui.boxes.empty());
 }
 
+// A preinstalled font dragged to the Temporarily Installed pane (its file moves to TempFont) and back
+// keeps a file: the registration names a file in the Fonts folder, which no clean-up of TempFont
+// touches, through later activations and a restart of the program.
+TEST_F(Batches, PermanentToTemporaryAndBackKeepsTheFontsFile) {
+    app->m_bShowWarnings = 0;
+    const std::string inFonts = FontsDir() + "\\serif.ttf";
+    PutTrueType(inFonts, "DejaVuSerif.ttf");
+    FontItem* font = InstalledPermanently("DejaVu Serif", inFonts);
+    DragState toTemp = Drag(DRAG_FROM_PERM, {font});
+    ASSERT_EQ(DropOnTemporary(toTemp, &tempPane), DROP_PERM_CHANGED | DROP_TEMP_CHANGED);
+    ASSERT_EQ(app->m_tempList->GetCount(), 1u);
+    EXPECT_EQ(app->m_tempList->GetAt(0)->m_strFilePath, TempFontDir() + "\\serif.ttf");
+    DragState toPerm = Drag(DRAG_FROM_TEMP, {app->m_tempList->GetAt(0)});
+    ASSERT_EQ(DropOnPermanent(toPerm, &permPane), DROP_PERM_CHANGED | DROP_TEMP_CHANGED);
+
+    // Another window and back, twice; then the program ends and starts again.
+    for (const bool exit : {false, false, true}) {
+        app->m_bFontsChanged = 1;
+        app->RefreshInstalledFonts();
+        app->ReconcileTempFontFolder();
+        if (exit) app->PruneTempInstallRecords();
+    }
+    app->m_bFontsChanged = 1;
+    app->RefreshInstalledFonts();
+    app->ReconcileTempFontFolder();
+    ASSERT_EQ(app->m_permList->GetCount(), 1u);
+    EXPECT_TRUE(app->m_tempList->IsEmpty());
+    const std::string registered = Registration("DejaVu Serif (TrueType)");
+    EXPECT_TRUE(image.Exists(registered)) << registered;
+    EXPECT_EQ(registered.rfind(FontsDir() + "\\", 0), 0u) << registered;
+    EXPECT_EQ(ActiveCount(registered), 1);
+    EXPECT_FALSE(image.Exists(TempFontDir() + "\\serif.ttf")) << "tidied once nothing uses it";
+}
+
 TEST_F(Batches, DropFromThePermanentPaneAsksBeforeUninstalling) {
     PutTrueType("C:\\SRC\\sans.ttf");
     FontItem* font = InstalledPermanently("DejaVu Sans", "C:\\SRC\\sans.ttf");

@@ -2,11 +2,15 @@
 #include "platform/atm.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
+#include "platform/hostfs.h"
 #include "platform/registry.h"
 #include "platform/type1store.h"
 #include "tests/support/InstallFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -567,6 +571,135 @@ TEST_F(Engine, GroupFontInstalledTemporarilyIsRecordedAndListed) {
     EXPECT_EQ(InstallGroupFontTemporary(*again), 1);
     EXPECT_EQ(app->m_tempList->GetCount(), 1u) << "same font and file";
     EXPECT_EQ(ActiveCount(TempFontDir() + "\\sans.ttf"), 2);
+}
+
+// A group names its fonts' files, and a crafted one may name them through "/" and "..": the copy
+// in the Fonts folder or TempFont still takes only the name after the last separator, and a path
+// that names no file is refused like a missing file.
+TEST_F(Engine, CopiesOfGroupFontsNeverLeaveTheirFolder) {
+    const std::string serviceBefore = image.Exists("C:\\WINDOWS\\SYSTEM\\ATM32T.DLL")
+                                          ? image.ReadFile("C:\\WINDOWS\\SYSTEM\\ATM32T.DLL")
+                                          : std::string();
+    const std::string settings = app->ProgramFolder() + "typestow.ini";
+    image.WriteFile(settings, "[config]\r\n");
+    PutTrueType("D:\\FONTS\\SYSTEM\\ATM32T.DLL");
+    PutTrueType("D:\\FONTS\\typestow.ini");
+    const struct {
+        const char* path;
+        bool permanent;
+        const char* copy; // where the copy must land, empty when refused
+    } cases[] = {
+        {"D:\\FONTS\\a\\x/../../SYSTEM/ATM32T.DLL", true, "FONTS\\ATM32T.DLL"},
+        {"D:\\FONTS\\a\\x/../../typestow.ini", true, "FONTS\\typestow.ini"},
+        {"D:\\FONTS\\a\\x/../../typestow.ini", false, "TEMPFONT\\typestow.ini"},
+        {"D:\\FONTS\\a\\x/../../SYSTEM/ATM32T.DLL", false, "TEMPFONT\\ATM32T.DLL"},
+        {"D:\\FONTS\\SYSTEM\\..", true, ""},
+        {"D:\\FONTS\\SYSTEM/.", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        app->m_bShowWarnings = 0; // every question answered Yes: replace whatever is there
+        auto font = TrueType("DejaVu Sans", c.path);
+        const int result =
+            c.permanent ? InstallGroupFontPermanent(*font, 1) : InstallGroupFontTemporary(*font);
+        std::string copy = c.copy;
+        for (auto [from, to] :
+             {std::pair<std::string, std::string>{"FONTS", FontsDir()}, {"TEMPFONT", TempFontDir()}})
+            if (copy.rfind(from, 0) == 0) copy.replace(0, from.size(), to);
+        if (copy.empty()) {
+            EXPECT_EQ(result, 0);
+        } else {
+            EXPECT_TRUE(image.Exists(copy)) << copy;
+            EXPECT_EQ(font->m_strFilePath, copy);
+        }
+        EXPECT_EQ(image.ReadFile(settings), "[config]\r\n");
+        if (serviceBefore.empty())
+            EXPECT_FALSE(image.Exists("C:\\WINDOWS\\SYSTEM\\ATM32T.DLL"));
+        else
+            EXPECT_EQ(image.ReadFile("C:\\WINDOWS\\SYSTEM\\ATM32T.DLL"), serviceBefore);
+        if (c.permanent)
+            UninstallPermanent(*font);
+        else
+            UninstallTemporary(*font);
+    }
+}
+
+// Two files of one full name are never active together: a temporary install of another file of a
+// font that is installed already is refused with a notice naming the file that provides it; a
+// permanent install replaces the other file.
+TEST_F(Engine, ASecondFileOfAnInstalledFontNameIsRefusedWithANotice) {
+    const std::string installed = FontsDir() + "\\DejaVuSans.ttf";
+    PutTrueType(installed);
+    ASSERT_EQ(reg::SetString(FontsRegistryKey(), "DejaVu Sans (TrueType)", installed), kRegOk);
+    ASSERT_GT(AddFontResource(installed), 0);
+    PutTrueType("C:\\Downloads\\copy of sans.ttf");
+    auto font = TrueType("DejaVu Sans", "C:\\Downloads\\copy of sans.ttf");
+
+    EXPECT_EQ(InstallGroupFontTemporary(*font), 1) << "the group has its font, from the file installed";
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "The font DejaVu Sans is already installed from " + installed +
+                                    ".\n\nC:\\Downloads\\copy of sans.ttf was not installed.");
+    EXPECT_EQ(ui.boxes[0].caption, "Notice");
+    EXPECT_EQ(ActiveFilesOfFullName("DejaVu Sans"), std::vector<std::string>{installed});
+    EXPECT_FALSE(image.Exists(TempFontDir() + "\\copy of sans.ttf"));
+    EXPECT_TRUE(app->m_tempList->IsEmpty());
+    FontItem probe;
+    probe.m_strFullName = "DejaVu Sans";
+    EXPECT_EQ(app->LookupTempInstallRecord(probe), 0);
+
+    // The same file again, or its TempFont copy, is no second file.
+    ASSERT_EQ(reg::DeleteValue(FontsRegistryKey(), "DejaVu Sans (TrueType)"), kRegOk);
+    ASSERT_EQ(RemoveFontResource(installed), 1);
+    auto first = TrueType("DejaVu Sans", "C:\\Downloads\\copy of sans.ttf");
+    EXPECT_EQ(InstallGroupFontTemporary(*first), 1);
+    auto again = TrueType("DejaVu Sans", "C:\\Downloads\\copy of sans.ttf");
+    EXPECT_EQ(InstallGroupFontTemporary(*again), 1);
+    EXPECT_EQ(ActiveCount(TempFontDir() + "\\copy of sans.ttf"), 2);
+    EXPECT_EQ(ui.boxes.size(), 1u);
+
+    // A permanent install of the name replaces the other file in the session.
+    auto permanent = TrueType("DejaVu Sans", installed);
+    EXPECT_EQ(InstallPermanent(*permanent), 1);
+    EXPECT_EQ(ActiveFilesOfFullName("DejaVu Sans"), std::vector<std::string>{installed});
+    EXPECT_EQ(ActiveCount(TempFontDir() + "\\copy of sans.ttf"), 0);
+    EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+// A name with a line break cannot be written to the registry or ATM.INI and read back: the install
+// fails, rather than succeeding for this session only.
+TEST_F(Engine, APermanentInstallOfANameWithALineBreakFails) {
+    PutTrueType("C:\\SRC\\sans.ttf");
+    PutType1("C:\\PSFONTS\\HV.PFM", "Helvetica");
+    std::unique_ptr<FontItem> fonts[] = {TrueType("DejaVu\r\nSans", "C:\\SRC\\sans.ttf"),
+                                         Type1("Helv\nBold", "bold", "C:\\PSFONTS\\HV.PFM")};
+    for (auto& font : fonts) {
+        SCOPED_TRACE(font->m_strFullName);
+        EXPECT_EQ(InstallPermanent(*font), 0);
+        EXPECT_EQ(font->m_bInstalled, 0);
+    }
+    EXPECT_TRUE(reg::EnumValues(FontsRegistryKey()).empty());
+    EXPECT_EQ(ActiveCount("C:\\SRC\\sans.ttf"), 0);
+    EXPECT_TRUE(ActiveType1Fonts().empty());
+}
+
+// A TempFont or Fonts folder that is a link to a host folder would take copies over the host's own
+// files: no copy goes there, and the install fails as for a missing file.
+TEST_F(Engine, NoCopyGoesIntoAFolderThatLeadsOutOfTheImage) {
+    TempDir host;
+    const std::string own = host.Path() + "/DejaVuSans.ttf";
+    ASSERT_TRUE(platform::host::WriteFileAtomic(own, "the user's own file"));
+    PutTrueType("D:\\FONTS\\DejaVuSans.ttf");
+    std::filesystem::remove_all(image.Host(FontsDir()));
+    ASSERT_EQ(::symlink(host.Path().c_str(), image.Host(FontsDir()).c_str()), 0);
+    image.WriteFile(app->ProgramFolder() + "typestow.ini", ""); // the folder TempFont lies in
+    ASSERT_EQ(::symlink(host.Path().c_str(), image.Host(TempFontDir()).c_str()), 0);
+    app->m_bShowWarnings = 0; // every question answered Yes: replace whatever is there
+
+    auto temporary = TrueType("DejaVu Sans", "D:\\FONTS\\DejaVuSans.ttf");
+    EXPECT_EQ(InstallGroupFontTemporary(*temporary), 0);
+    auto permanent = TrueType("DejaVu Sans", "D:\\FONTS\\DejaVuSans.ttf");
+    EXPECT_EQ(InstallGroupFontPermanent(*permanent, 1), 0);
+    EXPECT_EQ(platform::host::ReadFile(own).value_or(""), "the user's own file");
 }
 
 } // namespace

@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +39,25 @@ struct CatalogTest : testing::Test {
         f->m_strFullName = name;
         f->m_nType = FT_TRUETYPE;
         return app.m_tempList->AddTail(std::move(f));
+    }
+    // The bytes of a DejaVu font by its full name; the test is skipped without them.
+    static std::string DejaVu(const std::string& fullName) {
+        static const std::map<std::string, std::string> files = {
+            {"DejaVu Sans", "DejaVuSans.ttf"},
+            {"DejaVu Sans Bold", "DejaVuSans-Bold.ttf"},
+            {"DejaVu Serif", "DejaVuSerif.ttf"},
+            {"DejaVu Sans Mono", "DejaVuSansMono.ttf"},
+            {"DejaVu Sans Oblique", "DejaVuSans-Oblique.ttf"}};
+        return platform::host::ReadFile("/usr/share/fonts/truetype/dejavu/" + files.at(fullName))
+            .value_or(std::string());
+    }
+    // A font made active in the session from a file of its own, as another program's temporary
+    // install would; returns the file.
+    std::string ActivateTemporarily(const std::string& fullName) const {
+        const std::string path = "C:\\ACTIVE\\" + fullName + ".ttf";
+        image.WriteFile(path, DejaVu(fullName));
+        EXPECT_NE(platform::AddFontResource(path), 0) << fullName;
+        return path;
     }
     std::string Records() const { return image.ReadFile(TempRecordFilePath()); }
     void SetRecords(const std::string& bytes) const { image.WriteFile(TempRecordFilePath(), bytes); }
@@ -110,26 +132,31 @@ TEST_F(CatalogTest, LookupWithoutARecord) {
 }
 
 TEST_F(CatalogTest, PruningKeepsTheRecordsOfTemporaryFonts) {
-    const std::string a = MakeTempInstallRecord("Alpha", "A"), b = MakeTempInstallRecord("Beta", "B"),
-                      c = MakeTempInstallRecord("Gamma", "C"), spaced = MakeTempInstallRecord("Beta ", "B2");
+    if (DejaVu("DejaVu Sans").empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    const std::string a = MakeTempInstallRecord("DejaVu Sans", "A"),
+                      b = MakeTempInstallRecord("DejaVu Serif", "B"),
+                      c = MakeTempInstallRecord("DejaVu Sans Mono", "C"),
+                      spaced = MakeTempInstallRecord("DejaVu Serif ", "B2");
     struct Case {
         const char* what;
         std::string before;
         std::vector<std::string> temp;
         std::string after;
     } cases[] = {
-        {"keeps in order", a + b + c, {"Gamma", "Alpha"}, a + c},
+        {"keeps in order", a + b + c, {"DejaVu Sans Mono", "DejaVu Sans"}, a + c},
         {"none installed", a + b, {}, ""},
-        {"partial record dropped", a + b + "tail", {"Alpha", "Beta"}, a + b},
-        {"name compared as read", spaced + b, {"Beta"}, b},
+        {"partial record dropped", a + b + "tail", {"DejaVu Sans", "DejaVu Serif"}, a + b},
+        {"name compared as read", spaced + b, {"DejaVu Serif"}, b},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         app.m_tempList->RemoveAll();
-        for (const std::string& name : c.temp) AddTemp(name);
+        std::vector<std::string> active;
+        for (const std::string& name : c.temp) active.push_back(ActivateTemporarily(name));
         SetRecords(c.before);
         EXPECT_EQ(app.PruneTempInstallRecords(), 1);
         EXPECT_EQ(Records(), c.after);
+        for (const std::string& path : active) platform::RemoveFontResource(path);
     }
 }
 
@@ -162,13 +189,15 @@ TEST_F(CatalogTest, ReadOnlyRecordFileIsLeftAlone) {
 
 TEST_F(CatalogTest, ReconcileAttachesCopiesAndDeletesStrays) {
     const std::string folder = TempFontFolder() + "\\";
-    image.WriteFile(folder + "ALPHA.TTF", fixtures::SimpleTrueType("Alpha", "Regular", "Alpha", "Alpha"));
+    if (DejaVu("DejaVu Sans").empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    image.WriteFile(folder + "ALPHA.TTF", DejaVu("DejaVu Sans"));
     image.WriteFile(folder + "beta.ttf", fixtures::SimpleTrueType("Beta", "Regular", "Beta", "Beta"));
     image.WriteFile(folder + "damaged.ttf", "not a font");
     image.WriteFile(folder + "HELV.PFM", fixtures::PfmFile("Helvetica"));
     image.WriteFile(folder + "HELV.PFB", "outlines");
     image.WriteFile(folder + "dir.ttf\\inner.txt", "a folder named like a font");
-    FontItem* alpha = AddTemp("Alpha");
+    ASSERT_NE(platform::AddFontResource(folder + "ALPHA.TTF"), 0); // installed with copying
+    FontItem* alpha = AddTemp("DejaVu Sans");
     FontItem* unnamed = AddTemp(""); // an unparsable file must not attach to it
     alpha->m_strFilePath = "";
 
@@ -190,6 +219,60 @@ TEST_F(CatalogTest, ReconcileWithoutAFolderOrWithAReadOnlyStray) {
     ASSERT_TRUE(platform::SetFileAttributes(stray, platform::kAttrReadOnly));
     EXPECT_EQ(app.ReconcileTempFontFolder(), 1);
     EXPECT_TRUE(image.Exists(stray)); // looked at again next time
+}
+
+// Other programs install, record and uninstall while this one runs: the clean-up decides from the
+// session and the records as they are now, never from this program's own list.
+TEST_F(CatalogTest, ReconcileAndPruneKeepWhatAnyProgramStillUses) {
+    if (DejaVu("DejaVu Sans").empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    const std::string folder = TempFontFolder() + "\\";
+    const struct {
+        const char* file;
+        const char* name;
+        bool stays;
+    } files[] = {
+        {"ACTIVE.TTF", "DejaVu Sans", true},         // another program's copy, active in the session
+        {"MOVED.TTF", "DejaVu Sans Bold", true},     // a record names it as the font's original file
+        {"NAMED.TTF", "DejaVu Serif", true},         // its font is installed temporarily from elsewhere
+        {"PERM.TTF", "DejaVu Sans Mono", false},     // its font is active, but installed permanently
+        {"STRAY.TTF", "DejaVu Sans Oblique", false}, // nothing uses it
+    };
+    for (const auto& f : files) image.WriteFile(folder + f.file, DejaVu(f.name));
+    ASSERT_NE(platform::AddFontResource(folder + "ACTIVE.TTF"), 0);
+    ActivateTemporarily("DejaVu Serif");
+    ASSERT_EQ(platform::reg::SetString(platform::FontsRegistryKey(), "DejaVu Sans Mono (TrueType)",
+                                       ActivateTemporarily("DejaVu Sans Mono")),
+              platform::kRegOk);
+    for (const auto& f : files)
+        app.RecordTempInstall(
+            Named(f.name, std::string(f.file) == "MOVED.TTF" ? folder + f.file : "D:\\x.ttf"));
+    AddTemp("DejaVu Sans Oblique"); // this program's stale list counts for nothing
+
+    EXPECT_EQ(app.ReconcileTempFontFolder(), 1);
+    for (const auto& f : files) EXPECT_EQ(image.Exists(folder + f.file), f.stays) << f.file;
+    EXPECT_EQ(app.PruneTempInstallRecords(), 1);
+    EXPECT_EQ(Records(), MakeTempInstallRecord("DejaVu Sans", "D:\\x.ttf") +
+                             MakeTempInstallRecord("DejaVu Serif", "D:\\x.ttf"));
+    // Without its record the moved file goes the next time.
+    EXPECT_EQ(app.ReconcileTempFontFolder(), 1);
+    EXPECT_FALSE(image.Exists(folder + "MOVED.TTF"));
+}
+
+// A TempFont folder that is a link to a host folder holds the user's own fonts: they stay, and the user
+// is told once.
+TEST_F(CatalogTest, ATempFontFolderLinkedOutOfTheImageIsLeftAlone) {
+    TempDir host;
+    platform::host::WriteFileAtomic(host.Path() + "/own.ttf",
+                                    fixtures::SimpleTrueType("Own", "Regular", "Own", "Own"));
+    image.WriteFile(TempRecordFilePath(), "");
+    ASSERT_EQ(::symlink(host.Path().c_str(), image.Host(TempFontFolder()).c_str()), 0);
+    EXPECT_EQ(app.ReconcileTempFontFolder(), 1);
+    EXPECT_EQ(app.ReconcileTempFontFolder(), 1);
+    EXPECT_TRUE(platform::host::Exists(host.Path() + "/own.ttf"));
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "The folder " + TempFontFolder() +
+                                    " leads outside the system image. Its font files are left alone.");
+    EXPECT_EQ(ui.boxes[0].caption, "Error");
 }
 
 // Classification ------------------------------------------------------------------------------------

@@ -59,5 +59,5 @@ unset TYPESTOW_ATM32T TYPESTOW_SYSTEM
 "$prefix/bin/typestow-system" --root "$tmp/image" init >/dev/null
 "$prefix/bin/typestow-system" --root "$tmp/image" status | grep -qx 'Type 1 service: running' ||
     fail "the installed image has no Type 1 service"
-"$prefix/bin/typestow-system" --root "$tmp/image" status | grep -qx 'Z: fixed /' || fail "no Z: on /"
+"$prefix/bin/typestow-system" --root "$tmp/image" status | grep -qx 'Z: remote /' || fail "no Z: on /"
 echo "installed tree checked"

@@ -1,10 +1,18 @@
 #include "platform/files.h"
+#include "platform/fonttable.h"
+#include "platform/hostfs.h"
 #include "platform/image.h"
 #include "platform/paths.h"
+#include "platform/type1store.h"
 #include "tests/support/TestImage.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -92,6 +100,133 @@ TEST(Files, CopyMoveDeleteAndFind) {
     EXPECT_TRUE(CreateFolder("C:\\NEWDIR"));
     EXPECT_TRUE(FolderExists("c:\\newdir"));
     EXPECT_FALSE(FileExists("c:\\newdir"));
+}
+
+TEST(Files, AFontFileTheSessionHoldsIsNeitherDeletedNorMoved) {
+    TestImage image;
+    auto dejaVu = host::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!dejaVu) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    const std::string font = "C:\\WINDOWS\\Fonts\\sans.ttf";
+    image.WriteFile(font, *dejaVu);
+    image.WriteFile("C:\\T1\\a.pfm", "metrics");
+    image.WriteFile("C:\\T1\\a.pfb", "outline");
+    ASSERT_GT(AddFontResource(font), 0);
+    ASSERT_TRUE(AddType1Record({"Alpha", 0, false, "C:\\T1\\a.pfm", "C:\\T1\\a.pfb", "Alpha"}));
+    // Every spelling of the active files is in use, as the system refuses a loaded font's file.
+    for (const char* path :
+         {"C:\\WINDOWS\\Fonts\\sans.ttf", "c:\\windows\\fonts\\SANS.TTF", "C:\\T1\\a.pfm", "C:\\T1\\A.PFB"}) {
+        EXPECT_TRUE(FileInUse(path)) << path;
+        EXPECT_FALSE(DeleteFile(path)) << path;
+        EXPECT_FALSE(MoveFile(path, "C:\\moved")) << path;
+        EXPECT_TRUE(FileExists(path)) << path;
+    }
+    EXPECT_TRUE(CopyFile(font, "C:\\copy.ttf", true)); // copying from it works
+    EXPECT_FALSE(FileInUse("C:\\copy.ttf"));
+    // Once the session lets go, the file is an ordinary file again.
+    while (RemoveFontResource(font)) {
+    }
+    EXPECT_TRUE(MoveFile(font, "C:\\moved.ttf"));
+    EXPECT_TRUE(DeleteFile("C:\\moved.ttf"));
+}
+
+TEST(Files, CopyTargetNamesNeverLeaveTheirFolder) {
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"C:\\SRC\\a.ttf", "a.ttf"},
+        {"Z:\\x\\a\\x/../../SYSTEM/ATM32T.DLL", "ATM32T.DLL"},
+        {"D:\\fonts/sub/b.TTF", "b.TTF"},
+        {"C:b.ttf", "b.ttf"},
+        {"C:\\SRC\\..", ""},
+        {"C:\\SRC\\.", ""},
+        {"C:\\SRC\\", ""},
+        {"C:\\SRC/..", ""},
+        {"C:\\SRC\\ . ", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CopyTargetName(c.path), c.name) << c.path;
+}
+
+TEST(Files, AFolderThatLinksOutOfTheImageIsKnown) {
+    TestImage image;
+    TempDir host;
+    image.WriteFile("C:\\INSIDE\\a.txt", "a");
+    ASSERT_EQ(::symlink(host.Path().c_str(), image.Host("C:\\OUT").c_str()), 0);
+    ASSERT_EQ(::symlink(image.Host("C:\\INSIDE").c_str(), image.Host("C:\\LINKED").c_str()), 0);
+    EXPECT_TRUE(LeadsOutsideImage("C:\\OUT"));
+    EXPECT_TRUE(LeadsOutsideImage("C:\\OUT\\"));
+    EXPECT_FALSE(LeadsOutsideImage("C:\\INSIDE"));
+    EXPECT_FALSE(LeadsOutsideImage("C:\\LINKED")); // a link within the image stays inside it
+    EXPECT_FALSE(LeadsOutsideImage("C:\\MISSING"));
+}
+
+TEST(Files, LeftoversOfEndedWritersGoAtTheNextStart) {
+    TestImage image;
+    // A writer that ended (killed between writing its temporary file and renaming it).
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const std::string dead = std::to_string(child);
+    const std::string alive = std::to_string(::getppid());
+    const struct {
+        const char* path;
+        bool goes;
+    } cases[] = {
+        {"C:\\WINDOWS\\Fonts\\DEJAVU.TTF.~PID-0", true},
+        {"C:\\KELVRA\\TYPESTOW\\TempFont\\a.ttf.~PID-3", true},
+        {"C:\\KELVRA\\TYPESTOW\\FGP_Temp.tmp.~PID-12", true},
+        {"C:\\WINDOWS\\Fonts\\alive.ttf.~LIVE-0", false}, // its writer may still rename it
+        {"C:\\WINDOWS\\Fonts\\mine.~x-1", false},
+        {"C:\\WINDOWS\\Fonts\\name.~PID-", false},
+        {"C:\\WINDOWS\\Fonts\\plain.ttf", false},
+    };
+    auto expand = [&](std::string path) {
+        for (auto [from, to] : {std::pair<std::string, std::string>{"PID", dead}, {"LIVE", alive}})
+            if (size_t at = path.find(from); at != std::string::npos) path.replace(at, from.size(), to);
+        return path;
+    };
+    for (const auto& c : cases) image.WriteFile(expand(c.path), "partial");
+    const std::string registryLeft = image.Root() + "/registry.reg.~" + dead + "-1";
+    std::FILE* f = std::fopen(registryLeft.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fclose(f);
+    ASSERT_TRUE(OpenImage(image.Root()));
+    for (const auto& c : cases) EXPECT_EQ(image.Exists(expand(c.path)), !c.goes) << c.path;
+    EXPECT_FALSE(host::Exists(registryLeft));
+}
+
+// A power loss right after a rename must not leave an empty registry: the new file's data reaches the
+// disk before its name replaces the old one, and the folder's entry after.
+TEST(Files, StateFilesReachTheDiskBeforeTheyReplaceTheOldOnes) {
+    if (std::system("command -v strace >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace not installed";
+    TestImage image;
+    const std::string trace = image.Root() + "/syscalls.txt";
+    // A leak checker cannot run under a tracer: a sanitized build would fail at its exit.
+    const std::string cmd =
+        "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e trace=fsync,fdatasync,rename,renameat,renameat2 -o '" +
+        trace + "' '" + TYPESTOW_BINARY_DIR + "/typestow-system' --root '" + image.Root() +
+        "' reg set 'SOFTWARE\\Test' Value Data >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "strace cannot trace here";
+    std::vector<std::string> calls;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const size_t call = line.find_first_not_of("0123456789 ");
+        if (call != std::string::npos) calls.push_back(line.substr(call));
+    }
+    auto isSync = [](const std::string& c) {
+        return c.rfind("fsync(", 0) == 0 || c.rfind("fdatasync(", 0) == 0;
+    };
+    bool replaced = false;
+    for (size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].rfind("rename", 0) != 0 || calls[i].find("/registry.reg\"") == std::string::npos)
+            continue;
+        replaced = true;
+        EXPECT_TRUE(i > 0 && isSync(calls[i - 1])) << calls[i];
+        EXPECT_TRUE(i + 1 < calls.size() && isSync(calls[i + 1])) << calls[i];
+    }
+    EXPECT_TRUE(replaced) << "the registry was not written";
 }
 
 TEST(Files, PatternsMatchTheLongNameOnly) {

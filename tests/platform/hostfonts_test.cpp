@@ -4,6 +4,7 @@
 
 #include "platform/broadcast.h"
 #include "platform/fonttable.h"
+#include "platform/hostfs.h"
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <unistd.h>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -52,6 +54,7 @@ protected:
         config = xdg.Path() + "/config";
         runtime = xdg.Path() + "/run";
         for (const auto& d : {data, config, runtime, xdg.Path() + "/cache"}) fs::create_directories(d);
+        fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace); // as a login makes it
         env.Set("XDG_DATA_HOME", data);
         env.Set("XDG_CONFIG_HOME", config);
         env.Set("XDG_RUNTIME_DIR", runtime);
@@ -229,6 +232,40 @@ TEST_F(FontBridge, TurnedOffWithdrawsEveryLinkAndTouchesNothingMore) {
     EXPECT_EQ(FileOf("DejaVu Sans"), folders.permanent + "/SANS.TTF");
 }
 
+// Whoever owns the runtime folder would choose what fontconfig reads and where links are removed: a
+// folder that others may enter, or that another user made, is not used, and the user is told why.
+TEST_F(FontBridge, ForeignOrOpenRuntimeFolderIsNotUsed) {
+    const struct {
+        const char* name;
+        fs::perms perms;
+        bool foreign;
+        const char* why;
+    } cases[] = {
+        {"open", fs::perms::all, false, "open to other users"},
+        {"foreign", fs::perms::owner_all, true, "belongs to another user"},
+    };
+    for (const auto& c : cases) {
+        if (c.foreign && ::getuid() != 0) continue; // only root can make another user's folder
+        const std::string dir = runtime + "-" + c.name;
+        fs::create_directories(dir);
+        fs::permissions(dir, c.perms, fs::perm_options::replace);
+        if (c.foreign) ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+        env.Set("XDG_RUNTIME_DIR", dir);
+        problems.clear();
+        InstallTemporarily(std::string("C:\\T\\") + c.name + ".TTF", kSerif);
+        EXPECT_FALSE(fs::exists(dir + "/typestow")) << c.name;
+        EXPECT_FALSE(fs::exists(folders.configFile)) << c.name;
+        ASSERT_EQ(problems.size(), 1u) << c.name;
+        EXPECT_NE(problems[0].find(c.why), std::string::npos) << problems[0];
+        // Withdrawing removes nothing there either.
+        fs::create_directories(dir + "/typestow/" + hostfonts::ImageId() + "/fonts");
+        ASSERT_EQ(::symlink(kSerif, (dir + "/typestow/" + hostfonts::ImageId() + "/fonts/x.ttf").c_str()), 0);
+        hostfonts::Withdraw();
+        EXPECT_TRUE(fs::is_symlink(dir + "/typestow/" + hostfonts::ImageId() + "/fonts/x.ttf")) << c.name;
+        RemoveFontResource(std::string("C:\\T\\") + c.name + ".TTF");
+    }
+}
+
 // The user's own image (made without --root) is connected to the desktop; images made elsewhere are
 // not, unless asked; every image made by "init" has Z: on the host's root folder.
 TEST(SystemToolInit, HostConnectionOfNewImages) {
@@ -257,12 +294,32 @@ TEST(SystemToolInit, HostConnectionOfNewImages) {
         ASSERT_TRUE(OpenImage(root));
         const DriveInfo* z = CurrentImage().Drive('Z');
         ASSERT_TRUE(z) << c.name;
-        EXPECT_EQ(z->type, kDriveFixed);
+        // Host folders are not part of the Windows machine.
+        EXPECT_EQ(z->type, kDriveRemote);
         EXPECT_EQ(z->hostDir, "/");
         EXPECT_EQ(HostPath("Z:\\usr\\SHARE"), "/usr/share");
         EXPECT_EQ(WindowsPathOf("/usr/share/fonts"), "Z:\\usr\\share\\fonts");
         EXPECT_EQ(WindowsPathOf(root + "/drives/c/WINDOWS"), "C:\\WINDOWS") << "the image's own drive wins";
     }
+
+    // An image of an older version had its host folders as fixed drives: the upgrade turns them
+    // remote, leaves the image's own drives alone and is done once.
+    const std::string old = dir.Path() + "/root";
+    std::string ini = Slurp(old + "/system.ini");
+    for (const char* from : {"H=remote:", "Z=remote:"}) {
+        const size_t at = ini.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        ini.replace(at + 2, 6, "fixed");
+    }
+    ASSERT_TRUE(host::WriteFileAtomic(old + "/system.ini", ini));
+    ASSERT_EQ(RunSystemTool(old, {"init", "--upgrade"}, false), 0);
+    ASSERT_TRUE(OpenImage(old));
+    for (const char letter : {'H', 'Z'}) {
+        ASSERT_TRUE(CurrentImage().Drive(letter)) << letter;
+        EXPECT_EQ(CurrentImage().Drive(letter)->type, kDriveRemote) << letter;
+    }
+    EXPECT_EQ(CurrentImage().Drive('C')->type, kDriveFixed);
+    EXPECT_EQ(UpgradeImage(old), 0);
 }
 
 // "open" takes a host path through the drive that holds it, as a file manager hands one over.

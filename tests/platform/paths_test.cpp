@@ -1,7 +1,13 @@
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
+#include "tests/support/TestImage.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
 
 using namespace platform;
 
@@ -48,6 +54,62 @@ TEST(Paths, AnsiTextBecomesUtf8) {
     EXPECT_EQ(AnsiToUtf8("caf\xE9"), "caf\xC3\xA9");
     EXPECT_EQ(AnsiToUtf8("\x80"), "\xE2\x82\xAC");
     EXPECT_EQ(AnsiToUtf8(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
+// Host names the code page cannot spell get an alias that stays the same and leads back to them.
+TEST(Paths, EveryHostNameHasItsOwnWindowsName) {
+    const struct {
+        const char* host;
+        const char* windows; // nullptr: an alias
+        const char* aliasStart;
+        const char* aliasEnd;
+    } cases[] = {
+        {"plain.ttf", "plain.ttf", nullptr, nullptr},
+        {"caf\xC3\xA9.ttf", "caf\xE9.ttf", nullptr, nullptr},
+        {"what?.ttf", "what?.ttf", nullptr, nullptr},
+        {"\xE5\xAD\x97\xE4\xBD\x93.ttf", nullptr, "~", ".ttf"},
+        {"Noto \xE5\xAD\x97.otf", nullptr, "Noto ~", ".otf"},
+        {"\xE5\xAD\x97.\xE4\xBD\x93", nullptr, "~", ""},
+        {"bad\xFF.ttf", nullptr, "bad~", ".ttf"},
+    };
+    std::set<std::string> aliases;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        const std::string name = WindowsNameOf(c.host);
+        EXPECT_EQ(name, WindowsNameOf(c.host)) << "stable";
+        if (c.windows) {
+            EXPECT_EQ(name, c.windows);
+            continue;
+        }
+        EXPECT_TRUE(name.starts_with(c.aliasStart)) << name;
+        EXPECT_TRUE(name.ends_with(c.aliasEnd)) << name;
+        EXPECT_EQ(name.size(), std::string(c.aliasStart).size() + 8 + std::string(c.aliasEnd).size()) << name;
+        EXPECT_EQ(name.find('?'), std::string::npos);
+        aliases.insert(name);
+    }
+    EXPECT_EQ(aliases.size(), 4u);
+    EXPECT_NE(WindowsNameOf("\xE5\xAD\x97\xE4\xBD\x93.ttf"), WindowsNameOf("\xE6\x96\x87\xE5\xAD\x97.ttf"));
+}
+
+TEST(Paths, AliasesLeadBackToTheHostFile) {
+    TestImage image;
+    const std::string folder = image.Host("C:\\FONTS") + "/\xE5\xAD\x97\xE4\xBD\x93";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"\xE6\x96\x87.ttf", "\xE5\xAD\x97.ttf", "plain.ttf"})
+        std::ofstream(folder + "/" + name) << name;
+    std::set<std::string> listed;
+    for (const FoundFile& f :
+         FindFiles("C:\\FONTS\\" + WindowsNameOf("\xE5\xAD\x97\xE4\xBD\x93") + "\\*.TTF")) {
+        const std::string windows = "C:\\FONTS\\" + WindowsNameOf("\xE5\xAD\x97\xE4\xBD\x93") + "\\" + f.name;
+        const auto host = HostPath(windows);
+        ASSERT_TRUE(host);
+        EXPECT_EQ(WindowsPathOf(*host), windows);
+        listed.insert(*host);
+        // Case does not matter, as for every Windows name.
+        EXPECT_EQ(HostPath(UpperAnsi(windows)), host);
+    }
+    EXPECT_EQ(listed, (std::set<std::string>{folder + "/\xE6\x96\x87.ttf", folder + "/\xE5\xAD\x97.ttf",
+                                             folder + "/plain.ttf"}));
 }
 
 } // namespace

@@ -76,6 +76,18 @@ TEST(Profile, WritesCreateDeleteAndKeepWhatTheyDoNotTouch) {
     EXPECT_EQ(profile::GetString(kIni, "New", "k"), "v");
 }
 
+TEST(Profile, LineBreaksAreRefusedSoThatSuccessMeansReadableBack) {
+    TestImage image;
+    image.WriteFile(kIni, "[Fonts]\r\nArial=arial.ttf\r\n");
+    for (const std::string& text : {std::string("a\nb"), std::string("a\rb"), std::string("\r\n")}) {
+        EXPECT_FALSE(profile::Write(kIni, "Fonts", text, std::string("v")));
+        EXPECT_FALSE(profile::Write(kIni, "Fonts", std::string("Arial"), text));
+        EXPECT_FALSE(profile::Write(kIni, text, std::string("k"), std::string("v")));
+        EXPECT_FALSE(profile::Write(kIni, text, std::nullopt, std::nullopt));
+    }
+    EXPECT_EQ(image.ReadFile(kIni), "[Fonts]\r\nArial=arial.ttf\r\n");
+}
+
 TEST(Profile, RelativeNamesLiveInTheWindowsFolderAndFilesAreCreated) {
     TestImage image;
     EXPECT_TRUE(profile::Write("NEW.INI", "S", std::string("k"), std::string("v")));

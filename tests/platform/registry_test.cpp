@@ -84,6 +84,24 @@ TEST(Registry, EnumeratesValuesAndSubkeys) {
     EXPECT_EQ(reg::EnumSubkeys("SOFTWARE\\E").size(), 1u);
 }
 
+TEST(Registry, LineBreaksAreRefusedSoThatSuccessMeansReadableBack) {
+    TestImage image;
+    for (const std::string& text :
+         {std::string("a\nb"), std::string("a\rb"), std::string("a\r\n"), std::string("\n")}) {
+        EXPECT_EQ(reg::SetString(kFonts, text + " (TrueType)", "A.TTF"), kRegInvalidParameter);
+        EXPECT_EQ(reg::SetString(kFonts, "A (TrueType)", text), kRegInvalidParameter);
+        EXPECT_EQ(reg::SetString("SOFTWARE\\" + text, "v", "d"), kRegInvalidParameter);
+        EXPECT_EQ(reg::SetDword(kFonts, text, 1), kRegInvalidParameter);
+        EXPECT_EQ(reg::CreateKey("SOFTWARE\\" + text), kRegInvalidParameter);
+    }
+    EXPECT_TRUE(reg::EnumValues(kFonts).empty());
+    // A tab or other control text is no line break: written and read back.
+    ASSERT_EQ(reg::SetString(kFonts, "Tab\tName", "x\ty"), kRegOk);
+    std::string data;
+    EXPECT_EQ(reg::QueryString(kFonts, "Tab\tName", data), kRegOk);
+    EXPECT_EQ(data, "x\ty");
+}
+
 TEST(Registry, TwoProcessesWritingAtOnceLoseNothing) {
     TestImage image;
     constexpr int kWrites = 40;

@@ -20,6 +20,8 @@ struct BridgedWindow : WindowFixture {
         env.Set("XDG_DATA_HOME", d + "/data");
         env.Set("XDG_CONFIG_HOME", d + "/config");
         env.Set("XDG_RUNTIME_DIR", d + "/run");
+        std::filesystem::create_directories(d + "/run");
+        std::filesystem::permissions(d + "/run", std::filesystem::perms::owner_all); // as a login makes it
         env.Set("XDG_CACHE_HOME", d + "/cache");
         std::ofstream(d + "/fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig>\n  <dir>" << d
                                          << "/data/fonts</dir>\n  <include ignore_missing=\"yes\">" << d

@@ -214,19 +214,6 @@ const DeletionCase kDeletionCases[] = {
          EXPECT_TRUE(t.app.m_sourceList->IsEmpty());
      },
      true, 0},
-    {"SourceFileDeleted",
-     [](SheetLifetime& t) {
-         t.MonoIn(*t.app.m_sourceList);
-         t.Open();
-         t.SelectRow(t.dlg->SourcePane(), 0);
-     },
-     [](SheetLifetime& t) {
-         t.SelectRow(t.dlg->SourcePane(), 0);
-         t.ui.Answer(platform::kIdYes);
-         t.dlg->OnCommand(ID_EDIT_DELETE);
-         EXPECT_TRUE(t.app.m_sourceList->IsEmpty());
-     },
-     true, 0},
     {"PermanentCutThenClipboardEmptied",
      [](SheetLifetime& t) {
          InstallPermanentlyAndList(t);
@@ -307,6 +294,39 @@ TEST_P(SheetOnADeletedFont, ClosesWithItsFontAndGivesBackThePreview) {
 
 INSTANTIATE_TEST_SUITE_P(EachWayAFontGoes, SheetOnADeletedFont, testing::ValuesIn(kDeletionCases),
                          [](const testing::TestParamInfo<DeletionCase>& info) { return info.param.name; });
+
+// The file a sheet previews is loaded by the session, so it is in use: deleting it from the Source
+// pane is refused, as the system refuses it, and the sheet stays on its font. Closed, the sheet lets
+// the file go.
+TEST_F(SheetLifetime, ASourceFileShownInASheetIsInUseUntilTheSheetCloses) {
+    if (!PutMono()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    const std::vector<std::string> before = FontTable();
+    MonoIn(*app.m_sourceList);
+    Open();
+    SelectRow(dlg->SourcePane(), 0);
+    QPointer<WFontPropSheet> sheet = OpenProperties();
+    ASSERT_TRUE(sheet);
+
+    SelectRow(dlg->SourcePane(), 0);
+    ui.Answer(platform::kIdYes);
+    dlg->OnCommand(ID_EDIT_DELETE);
+    Settle();
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_EQ(ui.boxes.back().text, "File(s) in use. Cannot delete file(s).");
+    EXPECT_TRUE(image.Exists(kMono));
+    EXPECT_EQ(app.m_sourceList->GetCount(), 1u);
+    EXPECT_FALSE(sheet.isNull());
+
+    sheet->CloseButton()->click();
+    Settle();
+    EXPECT_EQ(FontTable(), before);
+    SelectRow(dlg->SourcePane(), 0);
+    ui.Answer(platform::kIdYes);
+    dlg->OnCommand(ID_EDIT_DELETE);
+    EXPECT_FALSE(image.Exists(kMono));
+    EXPECT_TRUE(app.m_sourceList->IsEmpty());
+    ExpectWindowAlive();
+}
 
 // Two sheets from the Source pane on one font: the pane marks the font not installed before each.
 TEST_F(SheetLifetime, TwoSheetsOnOneSourceFontLeaveTheFontTableAsItWasWhicheverClosesFirst) {

@@ -1,0 +1,6 @@
+// libFuzzer target: the sfnt reader on a file that starts with the "wOFF" signature.
+#include "tests/fuzz/SfntFuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return FuzzSfnt("wOFF", data, size);
+}
