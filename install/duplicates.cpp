@@ -1,6 +1,7 @@
 #include "install/duplicates.h"
 
 #include "app/WFontMgrApp.h"
+#include "fontdata/SfntTables.h"
 #include "fontdata/TrueTypeReader.h"
 #include "fontdata/Type1.h"
 #include "platform/files.h"
@@ -9,6 +10,7 @@
 #include "platform/profile.h"
 #include "platform/registry.h"
 #include "platform/text.h"
+#include "resources/strings.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -23,14 +25,14 @@
 namespace {
 
 // The head table's font revision, as the font's makers write it ("1.000").
-std::string HeadRevision(const std::string& windowsPath) {
+std::string HeadRevision(const std::string& windowsPath, int faceIndex) {
     const auto host = platform::HostPath(windowsPath);
     if (!host) return {};
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) return {};
     std::string version;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, host->c_str(), 0, &face) == 0) {
+    if (FT_New_Face(library, host->c_str(), faceIndex, &face) == 0) {
         if (const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD))) {
             char text[32];
             std::snprintf(text, sizeof text, "%.3f", static_cast<double>(head->Font_Revision) / 65536.0);
@@ -43,10 +45,11 @@ std::string HeadRevision(const std::string& windowsPath) {
 }
 
 // A Type 1 font is named by its metrics file; TrueType files by their name table.
-std::string FullNameOf(const std::string& path, FontType type) {
+std::string FullNameOf(const std::string& path, FontType type, int face) {
     FontItem item;
     item.m_strFilePath = path;
     item.m_nType = type;
+    item.m_nFaceIndex = face;
     auto file = platform::ReadFile::Open(path);
     if (!file) return {};
     if (type == FT_TYPE1) {
@@ -55,6 +58,12 @@ std::string FullNameOf(const std::string& path, FontType type) {
         ReadTrueTypeInfo(item, FileSource(*file));
     }
     return item.m_strFullName;
+}
+
+int FaceCountOf(const std::string& path, FontType type) {
+    if (type != FT_TRUETYPE) return 1;
+    auto file = platform::ReadFile::Open(path);
+    return file ? std::max(1, SfntTables::CountFaces(FileSource(*file))) : 1;
 }
 
 FontType TypeOfPath(const std::string& path) {
@@ -68,19 +77,23 @@ public:
         // A file counts once, by the first store that names it: registrations come first.
         if (!m_seen.insert(platform::UpperAnsi(path)).second) return;
         const FontType type = TypeOfPath(path);
-        const std::string name = FullNameOf(path, type);
-        if (name.empty()) return;
         DuplicateFile file;
         file.path = path;
         file.kind = kind;
         file.type = type;
-        if (type == FT_TRUETYPE) file.version = HeadRevision(path);
         for (const platform::FoundFile& found : platform::FindFiles(path))
             if (platform::EqualNoCase(found.name, platform::FileNameOf(path))) {
                 file.size = found.size;
                 file.mtime = found.mtime;
             }
-        m_byName[name].push_back(std::move(file));
+        // Each face of a collection provides a font of its own.
+        for (int face = 0, faces = FaceCountOf(path, type); face < faces; ++face) {
+            const std::string name = FullNameOf(path, type, face);
+            if (name.empty()) continue;
+            file.face = face;
+            file.version = type == FT_TRUETYPE ? HeadRevision(path, face) : std::string();
+            m_byName[name].push_back(file);
+        }
     }
     std::vector<DuplicateFont> Duplicates() const {
         std::vector<DuplicateFont> out;
@@ -114,7 +127,10 @@ std::vector<DuplicateFont> FindDuplicates(const std::string& sourceFolder) {
         collector.Add(active.path, "T");
     if (!sourceFolder.empty()) {
         const std::string prefix = sourceFolder.back() == '\\' ? sourceFolder : sourceFolder + '\\';
-        for (const char* pattern : {"*.TTF", "*.PFM"})
+        // The Source pane's own kinds: OpenType, collections and web fonts besides .ttf and .pfm.
+        std::vector<std::string> patterns = platform::Split(LoadString(IDS_SCAN_SFNT_PATTERNS), ';');
+        patterns.insert(patterns.begin(), {"*.TTF", "*.PFM"});
+        for (const std::string& pattern : patterns)
             for (const platform::FoundFile& found : platform::FindFiles(prefix + pattern))
                 if (!(found.attributes & platform::kAttrDirectory))
                     collector.Add(prefix + found.name, "Source");
@@ -148,6 +164,7 @@ FontItem* DuplicateListItem(const DuplicateFont& font, const DuplicateFile& file
     item->m_strFullName = font.fullName;
     item->m_strFilePath = file.path;
     item->m_nType = file.type;
+    item->m_nFaceIndex = file.face;
     item->m_bInstalled = file.kind == "Source" ? 0 : 1;
     if (file.type == FT_TYPE1) item->ReadPfmInfo();
     // Uninstalling deletes the registration that names this very file, whatever its value name.

@@ -12,6 +12,7 @@ struct DuplicateFile {
     std::string path; // Windows path
     std::string kind; // "P" (registered), "T" (only in the session's table) or "Source"
     FontType type = FT_TRUETYPE;
+    int face = 0;        // the face of a collection that provides the font
     std::string version; // the head table's revision ("2.037"); empty for Type 1 fonts
     uint64_t size = 0;
     int64_t mtime = 0; // seconds since 1970

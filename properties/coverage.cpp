@@ -145,7 +145,8 @@ std::optional<std::vector<char32_t>> FontCharacterMap(const FontItem& item) {
     if (file.empty()) return std::nullopt;
     const auto host = platform::HostPath(file);
     if (!host) return std::nullopt;
-    return ReadCharacterMap(*host, 0);
+    // A collection's face maps its own characters.
+    return ReadCharacterMap(*host, item.m_nType == FT_TYPE1 ? 0 : item.m_nFaceIndex);
 }
 
 FontCoverage MeasureCoverage(const std::vector<char32_t>& codes) {

@@ -5,8 +5,10 @@
 #include "install/panecommands.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
+#include "platform/hostfs.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "tests/support/FontFixtures.h"
 #include "tests/support/InstallFixture.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +76,41 @@ TEST_F(DuplicatesTest, InstalledFilesOfOneNameAndTheSourceFolder) {
     EXPECT_EQ(lines[5].rfind("Travel-Roman\tSource\tATM\t\t", 0), 0u) << lines[5];
     EXPECT_EQ(RunInfoTool(image.Root(), {"duplicates", "D:\\FONTS"}), 0);
     EXPECT_EQ(RunInfoTool(image.Root(), {"duplicates", "D:\\NOWHERE"}), 1);
+}
+
+TEST_F(DuplicatesTest, EveryFaceOfACollectionInTheSourceFolderCounts) {
+    const auto mono = platform::host::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+    const auto bold = platform::host::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    ASSERT_TRUE(mono && bold);
+    // The first face gets a revision of its own (9.000), so that a revision read from the wrong
+    // face shows.
+    std::string first = *mono;
+    auto byteAt = [&](size_t at) { return static_cast<size_t>(static_cast<uint8_t>(first[at])); };
+    const size_t tables = byteAt(4) << 8 | byteAt(5);
+    for (size_t record = 12; record < 12 + 16 * tables; record += 16)
+        if (first.compare(record, 4, "head") == 0) {
+            const size_t at = byteAt(record + 8) << 24 | byteAt(record + 9) << 16 | byteAt(record + 10) << 8 |
+                              byteAt(record + 11);
+            first.replace(at + 4, 4, std::string("\0\x09\0\0", 4));
+        }
+    // The installed bold font is the collection's second face; its first is no duplicate.
+    image.WriteFile("D:\\PAIRS\\PAIR.TTC", fixtures::CollectionOf({first, *bold}));
+    const auto found = FindDuplicates("D:\\PAIRS");
+    auto boldFont = std::find_if(found.begin(), found.end(),
+                                 [](const DuplicateFont& f) { return f.fullName == "DejaVu Sans Bold"; });
+    ASSERT_NE(boldFont, found.end());
+    EXPECT_EQ(Kinds(*boldFont),
+              (std::vector<std::string>{"P C:\\OTHER\\bold.ttf", "Source D:\\PAIRS\\PAIR.TTC"}));
+    EXPECT_EQ(boldFont->files[0].face, 0);
+    EXPECT_EQ(boldFont->files[1].face, 1);
+    // The revision is the second face's own.
+    EXPECT_EQ(boldFont->files[1].version, boldFont->files[0].version);
+    EXPECT_EQ(boldFont->files[1].version, "2.370");
+    EXPECT_TRUE(std::none_of(found.begin(), found.end(),
+                             [](const DuplicateFont& f) { return f.fullName == "DejaVu Sans Mono"; }));
+    const FontItem* item = DuplicateListItem(*boldFont, boldFont->files[1]);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->m_nFaceIndex, 1);
 }
 
 TEST_F(DuplicatesTest, UninstallingADuplicateGoesThroughThePanesBatchAndItsQuestion) {

@@ -3,6 +3,7 @@
 #include "properties/coverage.h"
 #include "properties/ui/WCoveragePage.h"
 #include "properties/ui/WFontPropPages.h"
+#include "tests/support/FontFixtures.h"
 #include "tests/widgets/WindowFixture.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QTabWidget>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -104,4 +106,41 @@ TEST_F(CoverageViews, TheBlockViewShowsTheBlocksCharactersWithTheirNames) {
     EXPECT_EQ(grid->Layout().Count(), 255 - 33 + 1);
     EXPECT_EQ(page->CodeOfItem(0), U'!');
     EXPECT_EQ(page->CodeText(), QStringLiteral("ANSI Code: 033"));
+}
+
+struct CollectionCoverage : WindowFixture {};
+
+TEST_F(CollectionCoverage, ACollectionsSecondFaceShowsItsOwnCharacters) {
+    const char* const mono = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (!std::filesystem::exists(kDejaVu) || !std::filesystem::exists(mono))
+        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    auto bytesOf = [](const char* path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    };
+    // Faces whose maps differ: Sans first, Mono second.
+    image.WriteFile("C:\\SRC\\PAIR.TTC", fixtures::CollectionOf({bytesOf(kDejaVu), bytesOf(mono)}));
+    FontItem* f = AddFont(*app.m_sourceList, "DejaVu Sans Mono", FT_TRUETYPE, "C:\\SRC\\PAIR.TTC");
+    f->m_nFaceIndex = 1;
+    f->m_bInstalled = 0;
+    WFontPropSheet* faceSheet = OpenSheet(f);
+    ASSERT_NE(faceSheet, nullptr);
+    const std::unique_ptr<WFontPropSheet> owner(faceSheet);
+
+    const auto monoCodes = ReadCharacterMap(mono);
+    ASSERT_TRUE(monoCodes);
+    ASSERT_NE(*monoCodes, *ReadCharacterMap(kDejaVu));
+    const FontCoverage coverage = MeasureCoverage(*monoCodes);
+    const int last = faceSheet->GetPageCount() - 1;
+    ShowPage(faceSheet, last);
+    QStringList expected;
+    for (const std::string& line : CoverageLines(coverage)) expected << FromAnsi(line);
+    EXPECT_EQ(faceSheet->CoveragePage()->Lines(), expected);
+
+    ShowPage(faceSheet, 2);
+    QComboBox* box = faceSheet->CharacterSetPage()->BlockBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), static_cast<int>(coverage.blocks.size()) + 1);
 }
