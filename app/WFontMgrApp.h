@@ -90,3 +90,6 @@ WFontMgrApp& TheApp();
 bool HasApp();
 
 extern const char* const kProductName; // "Typestow"
+
+// The full path of the file a Fonts registry value names (a bare file name lies in the Fonts folder).
+std::string RegisteredFontFile(const std::string& data);

@@ -6,6 +6,7 @@
 #include "fontdata/TrueTypeReader.h"
 #include "fontdata/Type1.h"
 #include "groups/GroupFile.h"
+#include "install/duplicates.h"
 #include "install/findrows.h"
 #include "install/scan.h"
 #include "platform/collate.h"
@@ -14,9 +15,11 @@
 #include "platform/session.h"
 #include "platform/text.h"
 #include "properties/InfoLines.h"
+#include "properties/coverage.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -91,6 +94,68 @@ int InfoFontCommand(const std::string& root, const std::vector<std::string>& arg
         }
     }
     PrintLines(InfoLines(item));
+    return 0;
+}
+
+int InfoCoverageCommand(const std::string& root, const std::vector<std::string>& args) {
+    if (args.size() != 2) {
+        std::fputs("usage: typestow-info [--root DIR] coverage PATH[#FACE]\n", stderr);
+        return 2;
+    }
+    std::string given = args[1];
+    int face = 0;
+    const size_t hash = given.rfind('#');
+    if (hash != std::string::npos && hash + 1 < given.size() &&
+        given.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
+        face = std::atoi(given.c_str() + hash + 1);
+        given.resize(hash);
+    }
+    std::string host = given;
+    const std::string ansi = platform::Utf8ToAnsi(given);
+    if (platform::HasDriveLetter(ansi)) {
+        const auto mapped = platform::OpenImage(root) ? platform::HostPath(ansi) : std::nullopt;
+        if (!mapped) {
+            std::fprintf(stderr, "typestow-info: %s lies on no drive of the image in %s\n", given.c_str(),
+                         root.c_str());
+            return 1;
+        }
+        host = *mapped;
+    }
+    const auto codes = ReadCharacterMap(host, face);
+    if (!codes) {
+        std::fprintf(stderr, "typestow-info: %s is not a font file that can be read\n", args[1].c_str());
+        return 1;
+    }
+    for (const std::string& line : CoverageBlockLines(MeasureCoverage(*codes)))
+        std::printf("%s\n", line.c_str());
+    return 0;
+}
+
+int InfoDuplicatesCommand(const std::vector<std::string>& args) {
+    if (args.size() > 2) {
+        std::fputs("usage: typestow-info [--root DIR] duplicates [FOLDER]\n", stderr);
+        return 2;
+    }
+    std::string folder;
+    if (args.size() == 2) {
+        folder = platform::Utf8ToAnsi(args[1]);
+        if (!platform::HasDriveLetter(folder)) {
+            std::error_code ec;
+            const auto mapped =
+                platform::WindowsPathOf(std::filesystem::absolute(args[1], ec).lexically_normal().string());
+            if (!mapped) {
+                std::fprintf(stderr, "typestow-info: %s lies on no drive of the image\n", args[1].c_str());
+                return 1;
+            }
+            folder = *mapped;
+        }
+        if (!platform::FolderExists(folder)) {
+            std::fprintf(stderr, "typestow-info: no folder %s\n", args[1].c_str());
+            return 1;
+        }
+    }
+    platform::EnsureSession();
+    PrintLines(DuplicateLines(FindDuplicates(folder)));
     return 0;
 }
 

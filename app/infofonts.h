@@ -1,5 +1,5 @@
 #pragma once
-// typestow-info commands on fonts: "font PATH" and "installed".
+// typestow-info commands on fonts: "font PATH", "coverage PATH" and "installed".
 #include <string>
 #include <vector>
 
@@ -12,3 +12,9 @@ int InfoInstalledCommand(const std::vector<std::string>& args);
 // The fonts that Find keeps in the four panes: "S", "P", "T" or "G:" and the group's name, then
 // "TTF", "ATM" or "Other", the full name and the file path, tab-separated; the panes in that order.
 int InfoFindCommand(const std::vector<std::string>& args);
+// The Unicode blocks a font file's character map touches: name, characters covered and the block's
+// size, tab-separated, in code order. A collection's face is chosen with "PATH#N".
+int InfoCoverageCommand(const std::string& root, const std::vector<std::string>& args);
+// Every full name that more than one installed file provides (and, with FOLDER, a folder's fonts):
+// one line per file, as DuplicateLines gives them.
+int InfoDuplicatesCommand(const std::vector<std::string>& args);

@@ -20,6 +20,13 @@ std::string TypeText(FontType type) {
 
 } // namespace
 
+std::unique_ptr<WFontMgrApp> AppForGroupFiles(platform::UiPort& ui) {
+    if (HasApp()) return nullptr;
+    auto app = std::make_unique<WFontMgrApp>(ui);
+    app->Config().LocateSharedConfig(false);
+    return app;
+}
+
 int RunInfoGroup(const std::vector<std::string>& args) {
     if (args.size() != 2) {
         std::fputs("usage: typestow-info group FILE\n", stderr);
@@ -44,11 +51,7 @@ int RunInfoGroup(const std::vector<std::string>& args) {
     }
     // The group is read as the program reads it, with any path rewrite the settings still ask for.
     platform::ConsoleUi ui;
-    std::unique_ptr<WFontMgrApp> app;
-    if (!HasApp()) {
-        app = std::make_unique<WFontMgrApp>(ui);
-        app->Config().LocateSharedConfig(false);
-    }
+    const std::unique_ptr<WFontMgrApp> app = AppForGroupFiles(ui);
     FontGroup group;
     ReadGroupFile(*file, path, group);
     std::string out = platform::AnsiToUtf8(group.m_strName) + "\n";

@@ -64,6 +64,8 @@ MenuRoute RouteMenuCommand(unsigned id) {
         return {A::ToGroupsPane, PANE_GROUP_ICON, 0};
     case ID_FILE_RENAME_GROUP:
         return {A::ToFocusPane, PANE_RENAME, 0};
+    case ID_FILE_EXPORT_GROUP:
+        return {A::ToGroupsPane, PANE_EXPORT_GROUP, 0};
     case ID_FILE_INSTALL:
         return {A::ToFocusPane, PANE_INSTALL, 0};
     case ID_FILE_INSTALL_TEMP:
@@ -104,6 +106,8 @@ MenuRoute RouteMenuCommand(unsigned id) {
         return {A::Find, 0, 0};
     case ID_VIEW_PREVIEWS:
         return {A::ShowPreviews, 0, 0};
+    case ID_VIEW_FIND_DUPLICATES:
+        return {A::FindDuplicates, 0, 0};
     default:
         return {};
     }

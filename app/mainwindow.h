@@ -48,6 +48,7 @@ enum class MenuAction {
     About,
     Find,         // opens the find window
     ShowPreviews, // toggles the previews of the list panes
+    FindDuplicates,
 };
 struct MenuRoute {
     MenuAction action = MenuAction::None;

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
@@ -178,6 +179,9 @@ QWidget* CreateTemplateControl(const DialogItem& item, QWidget* parent) {
     }
     case ControlKind::RadioButton:
         w = new QRadioButton(text, parent);
+        break;
+    case ControlKind::CheckBox:
+        w = new QCheckBox(text, parent);
         break;
     case ControlKind::ListView: {
         if (item.style & kListReportMode) {

@@ -323,3 +323,7 @@ int WFontMgrApp::PruneTempInstallRecords() {
     if (kept == *bytes) return 1;
     return platform::WriteStateFile(file, kept) ? 1 : 0;
 }
+
+std::string RegisteredFontFile(const std::string& data) {
+    return ResolveRegisteredFile(data);
+}

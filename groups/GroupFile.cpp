@@ -1,5 +1,6 @@
 #include "groups/GroupFile.h"
 #include "groups/GroupPane.h"
+#include "groups/groupexport.h"
 
 #include "app/WFontMgrApp.h"
 #include "install/engine.h"
@@ -187,6 +188,7 @@ std::unique_ptr<platform::ReadFile> OpenGroupFile(const std::string& path) {
 int ReadGroupFile(const platform::ReadFile& file, const std::string& path, FontGroup& group) {
     GroupPathRewrite rewrite = ReadGroupPathRewrite();
     ParseGroupFile(FileSource(file), path, group, rewrite);
+    UseCopiesBesideGroupFile(group, path);
     return 1;
 }
 
@@ -299,6 +301,7 @@ int LoadAllGroups(GroupList& groups) {
         } else {
             ParseGroupFile(FileSource(*file), path, *group, rewrite);
         }
+        UseCopiesBesideGroupFile(*group, path);
         groups.AddTail(std::move(group));
     }
     // The rewrite is a one-time instruction: store every group as read, then drop both keys.

@@ -6,6 +6,7 @@
 #include "app/mainwindow.h"
 #include "groups/GroupFile.h"
 #include "groups/GroupIcon.h"
+#include "groups/groupexport.h"
 #include "install/engine.h"
 #include "install/findrows.h"
 #include "install/listpanes.h"
@@ -140,6 +141,7 @@ bool GroupPaneItemEnabled(unsigned id, bool fontSelected, bool clipboardEmpty) {
         return fontSelected;
     case ID_FILE_GROUP_ICON:
     case ID_FILE_RENAME_GROUP:
+    case ID_FILE_EXPORT_GROUP:
         return !fontSelected;
     case ID_EDIT_PASTE:
         return !clipboardEmpty;
@@ -151,7 +153,7 @@ bool GroupPaneItemEnabled(unsigned id, bool fontSelected, bool clipboardEmpty) {
 const std::vector<unsigned>& GroupPaneItemsGrayedOnFocusLoss() {
     static const std::vector<unsigned> items = {
         ID_FILE_PROPERTIES, ID_FILE_GROUP_ICON, ID_FILE_RENAME_GROUP, ID_FILE_INSTALL, ID_FILE_INSTALL_TEMP,
-        ID_EDIT_CUT,        ID_EDIT_COPY,       ID_EDIT_PASTE,        ID_EDIT_DELETE};
+        ID_EDIT_CUT,        ID_EDIT_COPY,       ID_EDIT_PASTE,        ID_EDIT_DELETE,  ID_FILE_EXPORT_GROUP};
     return items;
 }
 
@@ -246,6 +248,9 @@ void GroupPane::OnPaneCommand(unsigned id) {
         break;
     case PANE_INSTALL_TEMP:
         Install(false);
+        break;
+    case PANE_EXPORT_GROUP:
+        ExportGroup();
         break;
     default:
         break;
@@ -444,6 +449,28 @@ void GroupPane::CreateGroupIcon() {
     GroupJob job;
     job.m_nMode = *mode;
     PlaceGroupIcon(job, name);
+}
+
+void GroupPane::ExportGroup() {
+    GroupTreeNode* node = m_tree.SelectedNode();
+    if (!node || m_tree.ParentOf(node) || IsFontNode(node)) return;
+    FontGroup* group = m_tree.GroupOf(node);
+    if (!group) return;
+    const auto target = Ui().ChooseExportTarget(m_tree.OwnerWindow(), group->m_strName);
+    if (!target) return;
+    GroupExport result;
+    {
+        platform::WaitCursor wait(Ui());
+        result =
+            target->zip ? ExportGroupToZip(*group, target->path) : ExportGroupToFolder(*group, target->path);
+    }
+    if (!result.ok)
+        Ui().MessageBox(m_tree.OwnerWindow(),
+                        FormatString(IDS_EXPORT_FAILED, {group->m_strName, result.error}),
+                        LoadString(IDS_CAPTION_ERROR), platform::kMbOk | platform::kMbIconError);
+    else if (TheApp().m_bShowWarnings)
+        Ui().MessageBox(m_tree.OwnerWindow(), FormatString(IDS_EXPORT_DONE, {group->m_strName, target->path}),
+                        LoadString(IDS_CAPTION_NOTICE), platform::kMbOk | platform::kMbIconInformation);
 }
 
 std::string GroupPane::StatusText(GroupTreeNode* node) {

@@ -85,6 +85,8 @@ public:
     void Properties();
     void Install(bool permanent);
     void CreateGroupIcon();
+    // The selected group with its fonts into a folder or a .zip the user chooses.
+    void ExportGroup();
 
     // The label editor closed on a node with the new text, or with nothing when it was cancelled.
     // Reopens the editor (after the message) when the name cannot be taken.

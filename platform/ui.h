@@ -95,6 +95,16 @@ public:
     // The print dialog: the chosen printer, or nothing when it was cancelled. A port without the
     // dialog cancels.
     virtual std::optional<PrintChoice> PrintDialog(WindowHandle owner) { return std::nullopt; }
+    // Where to export: a folder, or a .zip file (Windows paths), offered under `suggestedName`;
+    // nothing when cancelled. A port without the chooser cancels.
+    struct ExportTarget {
+        std::string path;
+        bool zip = false;
+    };
+    virtual std::optional<ExportTarget> ChooseExportTarget(WindowHandle owner,
+                                                           const std::string& suggestedName) {
+        return std::nullopt;
+    }
 };
 
 // Writes each box to standard error as its caption and text and answers with the next button

@@ -170,6 +170,13 @@ int PrintInfoLines(ListPrinter& printer, const std::vector<std::string>& lines) 
     return PrintLines(printer, lines);
 }
 
+int PrintCoverageLines(ListPrinter& printer, const FontItem& item, const std::vector<std::string>& lines) {
+    if (lines.empty()) return 0;
+    printer.SetHeader(
+        FormatString(IDS_PRINT_FONT_HEADER, {LoadString(IDS_PRINT_DOCUMENT), item.m_strFullName}));
+    return PrintLines(printer, lines);
+}
+
 platform::LOGFONTA PrintLogFont(const FontItem& item, int pointSize, int dpiY) {
     platform::LOGFONTA lf = item.m_logFont.elfLogFont;
     std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);

@@ -119,6 +119,8 @@ std::vector<std::string> FolderListLines(const std::vector<FontItem*>& rows, int
 int PrintFolderList(ListPrinter& printer, const std::vector<FontItem*>& rows, int mode,
                     const FontList* permList, const FontList* tempList);
 int PrintInfoLines(ListPrinter& printer, const std::vector<std::string>& lines);
+// The Coverage page's lines under the header of the font's own printouts ("%s : %s").
+int PrintCoverageLines(ListPrinter& printer, const FontItem& item, const std::vector<std::string>& lines);
 
 // The logical font of a printout: the item's, with its family as face and the height of the size
 // in points on the printer, width 0.

@@ -130,6 +130,7 @@ std::vector<DialogTemplate> MakeTemplates() {
                            Ctl(IDC_CHAR_NAME_FRAME, K::GroupBox, "", 8, 180, 110, 17),
                            Ctl(IDC_CHAR_CODE_FRAME, K::GroupBox, "", 123, 180, 105, 17),
                            Ctl(IDC_TYPE_ICON, K::BlackFrame, "", 9, 6, 31, 20, kStaticHidden),
+                           Ctl(IDC_CHAR_BLOCK, K::ComboBox, "", 172, 10, 56, 120, kButton),
                        }});
     // A text of one's own at every size of the Sample page.
     t.push_back(DialogTemplate{IDD_WATERFALL_PAGE,
@@ -146,6 +147,37 @@ std::vector<DialogTemplate> MakeTemplates() {
                                    Ctl(IDC_WATERFALL_AREA, K::BlackFrame, "", 8, 46, 220, 144),
                                    Ctl(IDC_TYPE_ICON, K::BlackFrame, "", 9, 6, 31, 20, kStaticHidden),
                                }});
+    t.push_back(DialogTemplate{IDD_COVERAGE_PAGE,
+                               "Coverage",
+                               235,
+                               200,
+                               0,
+                               "MS Sans Serif",
+                               8,
+                               0,
+                               {
+                                   Ctl(IDC_PROP_FONT_NAME, K::Static, "", 50, 10, 120, 20),
+                                   Ctl(IDC_COVERAGE_LIST, K::ListBox, "", 8, 30, 220, 160, kPane),
+                                   Ctl(IDC_TYPE_ICON, K::BlackFrame, "", 9, 6, 31, 20, kStaticHidden),
+                               }});
+    t.push_back(DialogTemplate{
+        IDD_DUPLICATES,
+        "Duplicate Fonts",
+        380,
+        200,
+        0,
+        "MS Sans Serif",
+        8,
+        kDialogSysMenu | kDialogModalFrame,
+        {
+            Ctl(IDC_STATIC_ANY, K::Static, "Fonts that more than one file provides:", 7, 7, 250, 9),
+            Ctl(IDC_DUP_LIST, K::ListView, "", 7, 18, 366, 150,
+                kPane | kListReportMode | kListSingleSelection),
+            Ctl(IDC_DUP_SOURCE, K::CheckBox, "Include the &Source folder", 7, 178, 120, 10, kButton),
+            Ctl(IDC_DUP_UNINSTALL, K::PushButton, "&Uninstall", 211, 176, 50, 14, kButton),
+            Ctl(IDC_DUP_DELETE, K::PushButton, "&Delete File", 267, 176, 50, 14, kButton),
+            Ctl(IDCANCEL_BUTTON, K::DefPushButton, "Close", 323, 176, 50, 14, kButton),
+        }});
     t.push_back(DialogTemplate{IDD_EMPTY_FONT, "", 0, 0, 0, "MS Sans Serif", 8, 0, {}});
     return t;
 }

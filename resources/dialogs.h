@@ -16,6 +16,7 @@ enum class ControlKind {
     BlackFrame,
     Custom, // a placeholder of a registered window class, named by the item's text
     Edit,   // a single-line edit box
+    CheckBox,
 };
 
 // Styles of the template; only those the program uses.

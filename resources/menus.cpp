@@ -1,6 +1,7 @@
 #include "resources/menus.h"
 
 #include "resources/resource.h"
+#include "resources/strings.h"
 
 namespace {
 
@@ -27,8 +28,9 @@ std::vector<MenuResource> MakeMenus() {
                                              Item(ID_PRINT_GROUPS, "&Group List...")}),
                             Separator(), Item(ID_FILE_NEW_GROUP, "&New Group"),
                             Item(ID_FILE_GROUP_ICON, "&Create Group Icon", kMenuGrayed),
-                            Item(ID_FILE_RENAME_GROUP, "Rena&me Group", kMenuGrayed), Separator(),
-                            Item(ID_FILE_INSTALL, "Instal&l Font", kMenuGrayed),
+                            Item(ID_FILE_RENAME_GROUP, "Rena&me Group", kMenuGrayed),
+                            Item(ID_FILE_EXPORT_GROUP, LoadString(IDS_EXPORT_GROUP_MENU), kMenuGrayed),
+                            Separator(), Item(ID_FILE_INSTALL, "Instal&l Font", kMenuGrayed),
                             Item(ID_FILE_INSTALL_TEMP, "Install Temporaril&y", kMenuGrayed), Separator(),
                             Item(ID_FILE_PROPERTIES, "Propert&ies...", kMenuGrayed), Separator(),
                             Item(ID_FILE_EXIT, "E&xit")}),
@@ -44,7 +46,8 @@ std::vector<MenuResource> MakeMenus() {
                    Item(ID_VIEW_FONTNAMES, "Display F&ontnames", kMenuChecked),
                    Item(ID_VIEW_SUBFOLDERS, "Include &Subfolders"), Separator(),
                    Item(ID_VIEW_WARNINGS, "Show &Warnings", kMenuChecked), Separator(),
-                   Item(ID_VIEW_PREVIEWS, "Show Font Previews")}),
+                   Item(ID_VIEW_PREVIEWS, "Show Font Previews"), Separator(),
+                   Item(ID_VIEW_FIND_DUPLICATES, LoadString(IDS_FIND_DUPLICATES_MENU))}),
             Popup("&Help", {Item(ID_HELP_FINDER, "&Help Topics"), Item(ID_HELP_USING, "&Using Help"),
                             Separator(), Item(ID_APP_ABOUT, "&About Kelvra TYPESTOW...")}),
         }});
@@ -68,9 +71,10 @@ std::vector<MenuResource> MakeMenus() {
                   {Item(ID_FILE_NEW_GROUP, "&New Group"), Item(ID_FILE_GROUP_ICON, "&Create Group Icon"),
                    Separator(), Item(ID_EDIT_CUT, "Cu&t"), Item(ID_EDIT_COPY, "&Copy"),
                    Item(ID_EDIT_PASTE, "&Paste"), Separator(), Item(ID_EDIT_DELETE, "&Delete"),
-                   Item(ID_FILE_RENAME_GROUP, "Rena&me"), Separator(), Item(ID_FILE_INSTALL, "Instal&l"),
-                   Item(ID_FILE_INSTALL_TEMP, "Install Temporaril&y"), Separator(),
-                   Item(ID_FILE_PROPERTIES, "Propert&ies...")}),
+                   Item(ID_FILE_RENAME_GROUP, "Rena&me"),
+                   Item(ID_FILE_EXPORT_GROUP, LoadString(IDS_EXPORT_GROUP_MENU)), Separator(),
+                   Item(ID_FILE_INSTALL, "Instal&l"), Item(ID_FILE_INSTALL_TEMP, "Install Temporaril&y"),
+                   Separator(), Item(ID_FILE_PROPERTIES, "Propert&ies...")}),
             Popup("Source", {Item(ID_FILE_BROWSE, "&Browse..."), Separator(), Item(ID_EDIT_COPY, "&Copy"),
                              Item(ID_EDIT_DELETE, "&Delete"), Separator(), Item(ID_FILE_INSTALL, "Instal&l"),
                              Item(ID_FILE_INSTALL_TEMP, "Install Temporaril&y"), Separator(),

@@ -13,6 +13,8 @@ enum DialogId : unsigned {
     IDD_ABOUT = 20513,
     IDD_SYSTEM_INFO = 20576,
     IDD_EMPTY_FONT = 20528, // the shared library's empty template that carries the family's dialog font
+    IDD_COVERAGE_PAGE = 33400,
+    IDD_DUPLICATES = 33401,
 };
 
 // Menus.
@@ -94,6 +96,16 @@ enum PropertiesControlId : unsigned {
     IDC_GRID_SCROLLBAR = 201,
     IDC_WATERFALL_TEXT = 33311,
     IDC_WATERFALL_AREA = 33312,
+    IDC_COVERAGE_LIST = 33420,
+    IDC_CHAR_BLOCK = 33421, // the Character Set page's choice of character set or Unicode block
+};
+
+// Controls of the duplicates dialog.
+enum DuplicatesControlId : unsigned {
+    IDC_DUP_LIST = 33430,
+    IDC_DUP_SOURCE = 33431,
+    IDC_DUP_UNINSTALL = 33432,
+    IDC_DUP_DELETE = 33433,
 };
 
 // Standard dialog and sheet buttons.
@@ -139,6 +151,8 @@ enum CommandId : unsigned {
     // Commands beyond the original menus.
     ID_EDIT_FIND = 33300,
     ID_VIEW_PREVIEWS = 33301,
+    ID_VIEW_FIND_DUPLICATES = 33440,
+    ID_FILE_EXPORT_GROUP = 33441,
     // The dialog framework's own commands.
     ID_SYS_HELP = 53460,
     ID_WHATS_THIS = 53461,
@@ -159,4 +173,5 @@ enum PaneCommand : unsigned {
     PANE_INSTALL = 32814,
     PANE_INSTALL_TEMP = 32815,
     PANE_BROWSE = 32816,
+    PANE_EXPORT_GROUP = 33442,
 };

@@ -5,6 +5,7 @@
 #include "app/ui/WFontMgrDlg.h"
 #include "groups/ui/WGroupIconTypeDlg.h"
 #include "groups/ui/WInstallGroupDlg.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
@@ -153,6 +154,27 @@ std::optional<platform::PrintChoice> QtUiPort::ChoosePdfFile(platform::WindowHan
     platform::PrintChoice choice;
     choice.outputFile = dialog.selectedFiles().first().toStdString();
     return choice;
+}
+
+std::optional<platform::UiPort::ExportTarget> QtUiPort::ChooseExportTarget(platform::WindowHandle owner,
+                                                                           const std::string& suggestedName) {
+    // One save dialog for both: the zip filter makes a .zip file (the dialog asks before one is
+    // replaced), the folder filter a folder of that name.
+    const QString zipFilter = FromAnsi(LoadString(IDS_EXPORT_ZIP_FILTER));
+    const QString folderFilter = FromAnsi(LoadString(IDS_EXPORT_FOLDER_FILTER));
+    QString chosenFilter = zipFilter;
+    const QString path =
+        QFileDialog::getSaveFileName(static_cast<QWidget*>(owner), FromAnsi(LoadString(IDS_EXPORT_CAPTION)),
+                                     QDir::home().filePath(FromAnsi(suggestedName) + QStringLiteral(".zip")),
+                                     zipFilter + QStringLiteral(";;") + folderFilter, &chosenFilter);
+    if (path.isEmpty()) return std::nullopt;
+    const bool zip = chosenFilter == zipFilter;
+    QString target = path;
+    if (!zip && target.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive)) target.chop(4);
+    // The export speaks the image's paths; drive Z: reaches every host folder.
+    const auto windows = platform::WindowsPathOf(target.toStdString());
+    if (!windows) return std::nullopt;
+    return ExportTarget{*windows, zip};
 }
 
 std::optional<platform::PrintChoice> QtUiPort::PrintDialog(platform::WindowHandle owner) {

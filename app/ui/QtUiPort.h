@@ -20,6 +20,8 @@ public:
     // The print dialog without selection, page range or print-to-file choices, with a "Save as PDF..."
     // button that asks for a PDF file instead; with no printer on the host, only that file chooser.
     std::optional<platform::PrintChoice> PrintDialog(platform::WindowHandle owner) override;
+    std::optional<ExportTarget> ChooseExportTarget(platform::WindowHandle owner,
+                                                   const std::string& suggestedName) override;
     // The splash window of the shared library, on the desktop.
     bool ShowSplash(int showState, const std::string& status) override;
     void SetSplashStatus(const std::string& status) override;

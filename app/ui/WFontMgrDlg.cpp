@@ -8,6 +8,7 @@
 #include "dialogs/WHelp.h"
 #include "groups/ui/WGroupTree.h"
 #include "install/panecommands.h"
+#include "install/ui/WDuplicatesDlg.h"
 #include "install/ui/WFontListPane.h"
 #include "resources/pictures.h"
 #include "resources/resource.h"
@@ -499,6 +500,9 @@ bool WFontMgrDlg::OnCommand(unsigned id) {
         for (WFontListPane* pane : std::initializer_list<WFontListPane*>{m_pSource, m_pPerm, m_pTemp})
             pane->viewport()->update();
         return true;
+    case MenuAction::FindDuplicates:
+        FindDuplicates();
+        return true;
     case MenuAction::None:
         break;
     }
@@ -514,6 +518,22 @@ void WFontMgrDlg::OnSysCommand(unsigned id) {
 
 void WFontMgrDlg::PressBrowse() {
     if (QPushButton* browse = Button(IDC_BROWSE)) browse->click();
+}
+
+void WFontMgrDlg::FindDuplicates() {
+    WFontMgrApp& app = TheApp();
+    // The dialog's batches delete fonts the panes show: no row may point at them meanwhile.
+    m_pPerm->EmptyPane();
+    m_pTemp->EmptyPane();
+    m_pSource->EmptyPane();
+    {
+        WDuplicatesDlg duplicates(this);
+        duplicates.DoModal();
+    }
+    app.m_bFontsChanged = 1;
+    OnActivateApp();
+    RescanSourceFolder(app.m_strLastFolder);
+    m_pSource->RefillPane();
 }
 
 void WFontMgrDlg::OnBrowse() {

@@ -75,6 +75,8 @@ public:
 
     // Closing keeps the window's place for the next run.
     void done(int result) override;
+    // View > Find Duplicates: the dialog, then the panes filled afresh.
+    void FindDuplicates();
 
     // WProdDialog
     bool OnCommand(unsigned id) override;

@@ -1,4 +1,5 @@
-// typestow-system: creates and inspects a system image.
+// typestow-system: creates and inspects a system image, and exports groups with their fonts.
+#include "app/exportgroup.h"
 #include "platform/files.h"
 #include "platform/image.h"
 #include "platform/paths.h"
@@ -26,5 +27,13 @@ int main(int argc, char** argv) {
     }
     const bool defaultImage = root.empty();
     if (defaultImage) root = platform::ImageRootFromEnvironment();
+    // Exporting reads group files, which the image tool itself does not know.
+    if (!args.empty() && args[0] == "export-group") {
+        if (!platform::OpenImage(root)) {
+            std::fprintf(stderr, "typestow-system: no system image in %s\n", root.c_str());
+            return 1;
+        }
+        return RunExportGroupTool(args);
+    }
     return platform::RunSystemTool(root, args, defaultImage);
 }

@@ -7,11 +7,13 @@
 #include "install/engine.h"
 #include "properties/InfoLines.h"
 #include "properties/PropSheetLogic.h"
+#include "properties/ui/PageParts.h"
 #include "properties/ui/WFontPropSheet.h"
 #include "resources/dialogs.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +76,21 @@ private:
 };
 
 } // namespace
+
+void SetPageFontName(WPropertyPage* page, const std::string& name) {
+    SetFontName(page, name);
+}
+
+void DrawPageTypeIcon(WPropertyPage* page, QPainter& painter, const QPixmap& icon) {
+    DrawTypeIcon(page, painter, icon);
+}
+
+QStringList ListLines(const QListWidget* list) {
+    QStringList lines;
+    if (list)
+        for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    return lines;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Sample
@@ -199,10 +216,7 @@ QListWidget* WPage1::List() const {
 }
 
 QStringList WPage1::Lines() const {
-    QStringList lines;
-    if (QListWidget* list = List())
-        for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-    return lines;
+    return ListLines(List());
 }
 
 void WPage1::OnInitDialog() {
@@ -239,8 +253,9 @@ void WCharGrid::SetCellFont(const platform::LOGFONTA& lf, const OutlineFile& out
 void WCharGrid::DrawCell(QPainter& painter, int item, const QRect& cell) {
     painter.fillRect(cell, palette().color(QPalette::Base));
     painter.setPen(palette().color(QPalette::ButtonText));
-    const int code = m_pPage->FirstCode() + item;
-    const QString text = FromAnsi(std::string(1, static_cast<char>(code & 0xFF)));
+    const char32_t code = m_pPage->CodeOfItem(item);
+    const QString text = m_pPage->InBlockView() ? QString::fromUcs4(&code, 1)
+                                                : FromAnsi(std::string(1, static_cast<char>(code & 0xFF)));
     if (m_pFont)
         m_pFont->Draw(painter, QPointF(cell.left() + 3, cell.top() + 3), text);
     else
@@ -248,10 +263,7 @@ void WCharGrid::DrawCell(QPainter& painter, int item, const QRect& cell) {
 }
 
 void WCharGrid::DrawSelection(int item, bool on) {
-    if (on && item >= 0) {
-        const int code = m_pPage->FirstCode() + item;
-        m_pPage->SetLabels(FromAnsi(CharacterNameLabel(code)), FromAnsi(AnsiCodeLabel(code)));
-    }
+    if (on && item >= 0) m_pPage->ShowCharacterLabels(item);
     WGridPicker::DrawSelection(item, on);
 }
 
@@ -262,7 +274,7 @@ void WCharGrid::CurrentCleared() {
 }
 
 void WCharGrid::NotifyHover(int item) {
-    const int code = m_pPage->FirstCode() + item;
+    const int code = static_cast<int>(m_pPage->CodeOfItem(item));
     if (code == m_nLastChar) return;
     DrawSelection(CurrentItem(), false);
     SetCurrent(item);
@@ -296,7 +308,11 @@ void WPage2::ForgetItem() {
 void WPage2::SetLabels(const QString& name, const QString& code) {
     m_strName = name;
     m_strCode = code;
-    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_CHAR_NAME))) label->setText(name);
+    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_CHAR_NAME))) {
+        label->setText(name);
+        // A character's Unicode name may be longer than the field.
+        label->setToolTip(InBlockView() ? name : QString());
+    }
     if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_CHAR_CODE))) label->setText(code);
 }
 
@@ -335,8 +351,57 @@ void WPage2::OnInitDialog() {
     m_pGrid->Configure(config);
     m_pGrid->SetCellFont(m_cellFont, OutlineFileToDraw(*m_pItem));
     if (QWidget* frame = GetDlgItem(IDC_TYPE_ICON)) frame->hide();
+    if (QComboBox* blocks = BlockBox()) {
+        blocks->setEditable(false);
+        // The template's height includes the dropped-down list.
+        blocks->resize(blocks->width(), blocks->sizeHint().height());
+        blocks->addItem(FromAnsi(LoadString(IDS_WINDOWS_CHARACTER_SET)));
+        if (const auto codes = FontCharacterMap(*m_pItem)) {
+            m_codes = *codes;
+            m_blocks = MeasureCoverage(m_codes).blocks;
+        }
+        for (const BlockCoverage& block : m_blocks) blocks->addItem(QString::fromStdString(block.name));
+        blocks->setCurrentIndex(0);
+        // The box is narrow beside the name; its list shows the whole names.
+        blocks->view()->setMinimumWidth(blocks->view()->sizeHintForColumn(0) + 24);
+        connect(blocks, &QComboBox::currentIndexChanged, this, [this](int index) { ShowBlock(index - 1); });
+    }
     // The base hooks context help onto every child, the grid included.
     WProdPage::OnInitDialog();
+}
+
+QComboBox* WPage2::BlockBox() const {
+    return qobject_cast<QComboBox*>(GetDlgItem(IDC_CHAR_BLOCK));
+}
+
+char32_t WPage2::CodeOfItem(int item) const {
+    if (m_nBlock < 0) return static_cast<char32_t>(m_nFirstCode + item);
+    return item >= 0 && static_cast<size_t>(item) < m_blockCodes.size()
+               ? m_blockCodes[static_cast<size_t>(item)]
+               : 0;
+}
+
+void WPage2::ShowCharacterLabels(int item) {
+    const char32_t code = CodeOfItem(item);
+    if (InBlockView()) {
+        // A character Windows-1252 cannot spell has no ANSI code: the line stays empty.
+        const int ansi = AnsiCodeOf(code);
+        SetLabels(FromAnsi(UnicodeCharacterLabel(code)),
+                  ansi >= 0 ? FromAnsi(AnsiCodeLabel(ansi)) : QString());
+    } else {
+        const int ansi = static_cast<int>(code);
+        SetLabels(FromAnsi(CharacterNameLabel(ansi)), FromAnsi(AnsiCodeLabel(ansi)));
+    }
+}
+
+void WPage2::ShowBlock(int block) {
+    if (!m_pGrid || block >= static_cast<int>(m_blocks.size())) return;
+    m_nBlock = block < 0 ? -1 : block;
+    m_blockCodes = m_nBlock < 0 ? std::vector<char32_t>()
+                                : CodesInBlock(m_codes, m_blocks[static_cast<size_t>(m_nBlock)]);
+    m_pGrid->SetCount(m_nBlock < 0 ? m_nLastCode - m_nFirstCode + 1 : static_cast<int>(m_blockCodes.size()));
+    if (m_pGrid->CurrentItem() >= 0) ShowCharacterLabels(m_pGrid->CurrentItem());
+    m_pGrid->update();
 }
 
 void WPage2::paintEvent(QPaintEvent*) {

@@ -4,6 +4,7 @@
 #include "fontdata/Type1.h"
 #include "platform/gdi.h"
 #include "properties/PropSheetLogic.h"
+#include "properties/coverage.h"
 #include "properties/ui/PageFont.h"
 #include "properties/ui/WGridPicker.h"
 
@@ -93,7 +94,8 @@ private:
     QPoint m_lastMouse{-1, -1};
 };
 
-// Character Set: every character of the font in the grid.
+// Character Set: every character of the font in the grid, of the Windows character set or of one
+// Unicode block of the font.
 class WPage2 : public WProdPage {
     Q_OBJECT
 public:
@@ -106,10 +108,20 @@ public:
     QString NameText() const { return m_strName; }
     QString CodeText() const { return m_strCode; }
     void SetLabels(const QString& name, const QString& code);
+    // The labels of a cell: its character's name and code.
+    void ShowCharacterLabels(int item);
     bool OwnInstall() const { return m_ownInstall.ownInstall != 0; }
     // The font is going: undoes the page's own install now and lets go of the item.
     void ForgetItem();
     const platform::LOGFONTA& CellLogFont() const { return m_cellFont; }
+    QComboBox* BlockBox() const;
+    // The blocks the choice offers after the Windows character set.
+    const std::vector<BlockCoverage>& Blocks() const { return m_blocks; }
+    // -1 for the Windows character set, else an index of Blocks().
+    void ShowBlock(int block);
+    bool InBlockView() const { return m_nBlock >= 0; }
+    // The character of a cell: its Unicode code in a block view, its ANSI code otherwise.
+    char32_t CodeOfItem(int item) const;
 
 protected:
     void OnInitDialog() override;
@@ -123,6 +135,10 @@ private:
     QString m_strName, m_strCode;
     int m_nFirstCode = 33, m_nLastCode = 255;
     FaceLookupInstall m_ownInstall;
+    std::vector<char32_t> m_codes; // the font's character map
+    std::vector<BlockCoverage> m_blocks;
+    std::vector<char32_t> m_blockCodes; // the codes the block view shows
+    int m_nBlock = -1;
 };
 
 // The lines of the Waterfall page: the text at each size, the size at the left.

@@ -5,6 +5,7 @@
 #include "fontdata/FontItem.h"
 #include "install/engine.h"
 #include "printing/ui/WListPrinter.h"
+#include "properties/ui/WCoveragePage.h"
 #include "properties/ui/WFontPropPages.h"
 #include "resources/dialogs.h"
 #include "resources/resource.h"
@@ -26,9 +27,10 @@ WFontPropSheet::WFontPropSheet(const QString& caption, FontItem* item, QWidget* 
         m_pPage1 = new WPage1(this);
         m_pPage2 = new WPage2(this);
         m_pPage3 = new WPage3(this);
+        m_pCoverage = new WCoveragePage(this);
         // Pages in tab order; pages beyond the original three follow Character Set.
         for (WPropertyPage* page :
-             std::initializer_list<WPropertyPage*>{m_pPage0, m_pPage1, m_pPage2, m_pPage3})
+             std::initializer_list<WPropertyPage*>{m_pPage0, m_pPage1, m_pPage2, m_pPage3, m_pCoverage})
             AddPage(page);
         m_strFontName = SheetFontName(*item);
         OpenSheetOnFont(*item);
@@ -172,5 +174,10 @@ void WFontPropSheet::PrintActivePage() {
     } else if (page == m_pPage3) {
         WSamplePrinter printer(this);
         printing::PrintWaterfall(printer, item, WaterfallSizes(), m_pPage3->Text());
+    } else if (page == m_pCoverage) {
+        std::vector<std::string> lines;
+        for (const QString& line : m_pCoverage->Lines()) lines.push_back(ToAnsi(line));
+        WListPrinter printer(this);
+        printing::PrintCoverageLines(printer, item, lines);
     }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The Font Properties sheet: one font in the Sample, Info and Character Set pages, modeless, with
+// The Font Properties sheet: one font in the Sample, Info, Character Set and Coverage pages, modeless, with
 // its own Print and Close buttons left of Help.
 #include "dialogs/WSheet.h"
 #include "fontdata/ItemWatch.h"
@@ -14,6 +14,7 @@ class WPage0;
 class WPage1;
 class WPage2;
 class WPage3;
+class WCoveragePage;
 
 // The sheet watches its font: when a list deletes the font, the sheet gives back its preview and its
 // pages' installs while the font is whole, and closes. The item therefore outlives the sheet.
@@ -37,6 +38,7 @@ public:
     WPage1* InfoPage() const { return m_pPage1; }
     WPage2* CharacterSetPage() const { return m_pPage2; }
     WPage3* WaterfallPage() const { return m_pPage3; }
+    WCoveragePage* CoveragePage() const { return m_pCoverage; }
     QPushButton* PrintButton() const { return m_pPrint; }
     QPushButton* CloseButton() const { return m_pClose; }
 
@@ -62,6 +64,7 @@ private:
     WPage1* m_pPage1;
     WPage2* m_pPage2;
     WPage3* m_pPage3;
+    WCoveragePage* m_pCoverage;
     QPushButton* m_pPrint = nullptr;
     QPushButton* m_pClose = nullptr;
     bool m_bReleased = false;

@@ -7,9 +7,12 @@
 #include "install/batches.h"
 #include "platform/files.h"
 #include "platform/shelllink.h"
+#include "resources/resource.h"
 #include "resources/strings.h"
 #include "tests/support/FakeGroupTree.h"
 #include "tests/support/InstallFixture.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +212,32 @@ TEST_F(GroupPaneTest, RenameOpensTheEditorOnGroupNodesOnly) {
     tree.Select(tree.Find("Sans"));
     pane.Rename();
     EXPECT_EQ(tree.edited.size(), 1u);
+}
+
+TEST_F(GroupPaneTest, ExportGroupAsksWhereAndSaysHowItWent) {
+    PutTrueType("C:\\F\\sans.ttf");
+    AddGroup("Sans", Fonts(TrueType("DejaVu Sans", "C:\\F\\sans.ttf")));
+    pane.RefillGroupTree();
+    // A font node names no group: nothing is asked.
+    tree.Select(tree.Find("Sans", "DejaVu Sans"));
+    pane.OnPaneCommand(PANE_EXPORT_GROUP);
+    EXPECT_TRUE(ui.events.empty());
+    tree.Select(tree.Find("Sans"));
+    pane.OnPaneCommand(PANE_EXPORT_GROUP); // cancelled
+    EXPECT_TRUE(ui.boxes.empty());
+    ui.exportTarget = platform::UiPort::ExportTarget{"C:\\OUT", false};
+    pane.OnPaneCommand(PANE_EXPORT_GROUP);
+    EXPECT_TRUE(platform::FileExists("C:\\OUT\\Sans.FGP"));
+    EXPECT_TRUE(platform::FileExists("C:\\OUT\\sans.ttf"));
+    ASSERT_EQ(Texts(), (std::vector<std::string>{"Group Sans and its fonts have been exported to C:\\OUT."}));
+    // A zip where no drive is: the error says why.
+    ui.boxes.clear();
+    ui.exportTarget = platform::UiPort::ExportTarget{"Q:\\Sans.zip", true};
+    pane.OnPaneCommand(PANE_EXPORT_GROUP);
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].caption, "Error");
+    EXPECT_EQ(ui.boxes[0].text, "Group Sans could not be exported: Q:\\Sans.zip lies on no drive.");
+    EXPECT_EQ(std::count(ui.events.begin(), ui.events.end(), "export chooser"), 3);
 }
 
 TEST_F(GroupPaneTest, NodesAreSortedWithLabelsAndImagesOfTheirKind) {

@@ -97,7 +97,12 @@ TEST(Menus, ContextPopupsInTheirOrder) {
               (std::vector<unsigned>{ID_FILE_BROWSE, ID_EDIT_COPY, ID_EDIT_DELETE, ID_FILE_INSTALL,
                                      ID_FILE_INSTALL_TEMP, ID_VIEW_FILENAMES, ID_VIEW_FONTNAMES,
                                      ID_FILE_PROPERTIES}));
-    EXPECT_EQ(ids(panes->items[kPopupGroup]).size(), 10u);
+    // The group's own ten commands, with Export Group after Rename.
+    EXPECT_EQ(
+        ids(panes->items[kPopupGroup]),
+        (std::vector<unsigned>{ID_FILE_NEW_GROUP, ID_FILE_GROUP_ICON, ID_EDIT_CUT, ID_EDIT_COPY,
+                               ID_EDIT_PASTE, ID_EDIT_DELETE, ID_FILE_RENAME_GROUP, ID_FILE_EXPORT_GROUP,
+                               ID_FILE_INSTALL, ID_FILE_INSTALL_TEMP, ID_FILE_PROPERTIES}));
     const MenuResource* grp = FindMenu(IDR_GROUP_DLG_MENU);
     ASSERT_NE(grp, nullptr);
     EXPECT_EQ(grp->items[0].text, "&Grp Ctrl");

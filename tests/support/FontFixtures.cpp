@@ -149,6 +149,37 @@ std::string TrueTypeBuilder::Build() const {
     return out + body;
 }
 
+std::string CollectionOf(const std::vector<std::string>& fonts) {
+    auto u16 = [](const std::string& b, size_t at) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(b[at]) << 8 | static_cast<uint8_t>(b[at + 1]));
+    };
+    auto u32 = [&](const std::string& b, size_t at) { return u16(b, at) << 16 | u16(b, at + 2); };
+    std::string out = "ttcf";
+    PutU32(out, 0x00010000);
+    PutU32(out, static_cast<uint32_t>(fonts.size()));
+    // The directories follow the header, the tables follow the directories.
+    uint32_t dataAt = static_cast<uint32_t>(12 + 4 * fonts.size());
+    for (const std::string& font : fonts) {
+        PutU32(out, dataAt);
+        dataAt += 12 + 16 * u16(font, 4);
+    }
+    std::string data;
+    for (const std::string& font : fonts) {
+        const uint32_t tables = u16(font, 4);
+        out += font.substr(0, 12);
+        for (uint32_t t = 0; t < tables; ++t) {
+            const size_t record = 12 + 16 * t;
+            const uint32_t offset = u32(font, record + 8), length = u32(font, record + 12);
+            out += font.substr(record, 8);
+            PutU32(out, dataAt + static_cast<uint32_t>(data.size()));
+            PutU32(out, length);
+            data += font.substr(offset, length);
+            while (data.size() % 4) data += '\0';
+        }
+    }
+    return out + data;
+}
+
 std::string SimpleTrueType(const std::string& family, const std::string& style, const std::string& full,
                            const std::string& postscript) {
     return TrueTypeBuilder()

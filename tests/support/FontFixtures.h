@@ -77,6 +77,10 @@ std::string SimpleTrueType(const std::string& family, const std::string& style, 
 // A symbol font that draws: one square glyph at 0xF020-0xF0FF of a (3,0) cmap, glyph 0 empty.
 std::string SymbolTrueType(const std::string& family);
 
+// A collection (.ttc) of whole sfnt files, face by face in the order given; their tables are copied,
+// not shared.
+std::string CollectionOf(const std::vector<std::string>& fonts);
+
 // A .PFB file (binary segments) from the text of a .PFA (or .t1) file; empty when it holds no
 // "eexec" section.
 std::string PfbFromPfa(const std::string& pfa);

@@ -67,6 +67,12 @@ public:
         return choice;
     }
     std::deque<std::optional<platform::PrintChoice>> printAnswers;
+    // Answers the export chooser (nothing: cancelled); logged as "export chooser".
+    std::optional<ExportTarget> ChooseExportTarget(platform::WindowHandle, const std::string&) override {
+        events.push_back("export chooser");
+        return exportTarget;
+    }
+    std::optional<ExportTarget> exportTarget;
     // What else happens while the print dialog is open (the user works in the main window).
     std::function<void()> duringPrintDialog;
 

@@ -71,6 +71,17 @@ struct Printing : WindowFixture {
         QApplication::processEvents();
     }
     size_t Dialogs() const { return std::count(ui.events.begin(), ui.events.end(), "print dialog"); }
+    // A sheet shown on DejaVu Sans from a Source folder.
+    WFontPropSheet* DejaVuSheet() {
+        image.WriteFile(kFontPath, Slurp(kDejaVu));
+        FontItem* f = AddFont(*app.m_sourceList, "DejaVu Sans", FT_TRUETYPE, kFontPath);
+        f->m_strFamilyName = "DejaVu Sans";
+        f->m_bInstalled = 0;
+        auto* sheet = new WFontPropSheet(QStringLiteral("Font Properties"), f, nullptr);
+        if (!sheet->ShowProperties(nullptr)) return nullptr;
+        QApplication::processEvents();
+        return sheet;
+    }
     ~Printing() override {
         QList<QPointer<QWidget>> windows;
         for (QWidget* w : QApplication::topLevelWidgets()) windows << w;
@@ -169,13 +180,8 @@ TEST_F(Printing, LongListsRunOverPagesAndGroupsAndFolderPrint) {
 
 TEST_F(Printing, PropertySheetPrintsTheActivePage) {
     if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
-    image.WriteFile(kFontPath, Slurp(kDejaVu));
-    FontItem* f = AddFont(*app.m_sourceList, "DejaVu Sans", FT_TRUETYPE, kFontPath);
-    f->m_strFamilyName = "DejaVu Sans";
-    f->m_bInstalled = 0;
-    auto* sheet = new WFontPropSheet(QStringLiteral("Font Properties"), f, nullptr);
-    ASSERT_TRUE(sheet->ShowProperties(nullptr));
-    QApplication::processEvents();
+    WFontPropSheet* sheet = DejaVuSheet();
+    ASSERT_NE(sheet, nullptr);
 
     std::vector<std::string> pdfs;
     for (int page = 0; page < 3; ++page) {
@@ -204,6 +210,48 @@ TEST_F(Printing, PropertySheetPrintsTheActivePage) {
     EXPECT_NE(table.find("\n32\n"), std::string::npos) << table;
     // The cells are as wide as the font's widest character allows, however wide that is.
     EXPECT_TRUE(std::regex_search(table, std::regex("\n *0 +1 +2 +3 "))) << table;
+}
+
+TEST_F(Printing, TheCoveragePagePrintsItsLinesUnderTheFontHeaderOnEveryPage) {
+    if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    WFontPropSheet* sheet = DejaVuSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(sheet->GetPageCount() - 1);
+    QApplication::processEvents();
+    const std::string pdf = Pdf("coverage.pdf");
+    sheet->PrintButton()->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    // DejaVu Sans touches some eighty blocks: more lines than one page holds.
+    const int pages = PdfPages(pdf);
+    EXPECT_GE(pages, 2);
+    if (!HavePdfToText()) return;
+    const std::string text = PdfText(pdf);
+    std::vector<std::string> pageTexts;
+    std::stringstream split(text);
+    for (std::string page; std::getline(split, page, '\f');)
+        if (page.find_first_not_of(" \n") != std::string::npos) pageTexts.push_back(page);
+    ASSERT_EQ(static_cast<int>(pageTexts.size()), pages);
+    for (const std::string& page : pageTexts) {
+        // Each page begins with the header, indented twice as far as the lines below it.
+        std::istringstream lines(page);
+        std::string first;
+        while (std::getline(lines, first) && first.find_first_not_of(' ') == std::string::npos) {
+        }
+        EXPECT_EQ(first.find("Kelvra TYPESTOW : DejaVu Sans"), first.find_first_not_of(' ')) << page;
+    }
+    EXPECT_NE(text.find("Characters:"), std::string::npos) << text;
+    EXPECT_TRUE(std::regex_search(
+        text, std::regex("Complete alphabets: +Latin-1, Central European, Cyrillic, Greek")))
+        << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex("95 of 128 +Basic Latin"))) << text;
+    // The header starts at twice the left margin, right of the lines.
+    const size_t header = pageTexts[0].find("Kelvra");
+    const size_t lineStart = pageTexts[0].find("Characters:");
+    const size_t headerColumn = header - pageTexts[0].rfind('\n', header) - 1;
+    const size_t lineColumn = lineStart - pageTexts[0].rfind('\n', lineStart) - 1;
+    EXPECT_GT(headerColumn, lineColumn) << pageTexts[0];
+    delete sheet;
 }
 
 TEST_F(Printing, ADestinationThatCannotStartSaysSoInAnErrorBox) {

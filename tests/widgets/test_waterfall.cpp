@@ -55,8 +55,10 @@ TEST_F(Waterfall, EverySizeOfTheSamplePageGetsALineOfTheTextFollowingCharacterSe
     if (!std::filesystem::exists(kDejaVu)) GTEST_SKIP() << "DejaVu Sans is not installed";
     WFontPropSheet* sheet = OpenSheet(font);
     ASSERT_NE(sheet, nullptr);
-    ASSERT_EQ(sheet->GetPageCount(), 4);
+    // Sample, Info, Character Set, Waterfall, Coverage.
+    ASSERT_EQ(sheet->GetPageCount(), 5);
     EXPECT_EQ(sheet->TabControl()->tabText(3), QStringLiteral("Waterfall"));
+    EXPECT_EQ(sheet->TabControl()->tabText(4), QStringLiteral("Coverage"));
     ShowPage(sheet, 3);
     WPage3* page = sheet->WaterfallPage();
     ASSERT_NE(page->TextBox(), nullptr);
