@@ -4,6 +4,7 @@
 #include "fontdata/SfntTables.h"
 #include "fontdata/TrueTypeReader.h"
 #include "fontdata/Type1.h"
+#include "install/scan.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
 #include "platform/paths.h"
@@ -126,14 +127,17 @@ std::vector<DuplicateFont> FindDuplicates(const std::string& sourceFolder) {
     for (const platform::ActiveFontFile& active : platform::ActiveFontFiles())
         collector.Add(active.path, "T");
     if (!sourceFolder.empty()) {
-        const std::string prefix = sourceFolder.back() == '\\' ? sourceFolder : sourceFolder + '\\';
         // The Source pane's own kinds: OpenType, collections and web fonts besides .ttf and .pfm.
         std::vector<std::string> patterns = platform::Split(LoadString(IDS_SCAN_SFNT_PATTERNS), ';');
         patterns.insert(patterns.begin(), {"*.TTF", "*.PFM"});
-        for (const std::string& pattern : patterns)
-            for (const platform::FoundFile& found : platform::FindFiles(prefix + pattern))
-                if (!(found.attributes & platform::kAttrDirectory))
-                    collector.Add(prefix + found.name, "Source");
+        // The folders the Source pane lists, subfolders included when it includes them.
+        for (const std::string& folder : SourceScanFolders(sourceFolder)) {
+            const std::string prefix = folder.back() == '\\' ? folder : folder + '\\';
+            for (const std::string& pattern : patterns)
+                for (const platform::FoundFile& found : platform::FindFiles(prefix + pattern))
+                    if (!(found.attributes & platform::kAttrDirectory))
+                        collector.Add(prefix + found.name, "Source");
+        }
     }
     return collector.Duplicates();
 }

@@ -24,6 +24,11 @@ FontType TypeOfPattern(const std::string& pattern) {
 
 } // namespace
 
+std::vector<std::string> SourceScanFolders(const std::string& folder) {
+    const bool below = HasApp() && TheApp().m_bScanSubfolders;
+    return below ? platform::FolderTree(folder) : std::vector<std::string>{folder};
+}
+
 void ScanSourceFolder(const std::string& folder) {
     WFontMgrApp& app = TheApp();
     platform::WaitCursor wait(app.Ui());
@@ -63,9 +68,7 @@ void ScanSourceFolder(const std::string& folder) {
             }
         }
     };
-    const std::vector<std::string> folders =
-        app.m_bScanSubfolders ? platform::FolderTree(folder) : std::vector<std::string>{folder};
-    for (const std::string& each : folders) {
+    for (const std::string& each : SourceScanFolders(folder)) {
         prefix = !each.empty() && each.back() == '\\' ? each : each + '\\';
         for (const std::string& pattern : platform::Split(patterns, ';')) {
             if (pattern.empty()) continue;

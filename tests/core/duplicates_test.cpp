@@ -78,6 +78,29 @@ TEST_F(DuplicatesTest, InstalledFilesOfOneNameAndTheSourceFolder) {
     EXPECT_EQ(RunInfoTool(image.Root(), {"duplicates", "D:\\NOWHERE"}), 1);
 }
 
+TEST_F(DuplicatesTest, TheSourceFoldersSubfoldersCountWhenTheSourcePaneListsThem) {
+    // A copy of the bold font one folder down: the Source pane lists it only with Include Subfolders.
+    PutTrueType("D:\\FONTS\\MORE\\bold.ttf", "DejaVuSans-Bold.ttf");
+    auto hasBold = [](const std::vector<DuplicateFont>& found) {
+        return std::any_of(found.begin(), found.end(),
+                           [](const DuplicateFont& f) { return f.fullName == "DejaVu Sans Bold"; });
+    };
+    app->m_bScanSubfolders = 0;
+    EXPECT_FALSE(hasBold(FindDuplicates("D:\\FONTS")));
+
+    app->m_bScanSubfolders = 1;
+    const auto found = FindDuplicates("D:\\FONTS");
+    auto boldFont = std::find_if(found.begin(), found.end(),
+                                 [](const DuplicateFont& f) { return f.fullName == "DejaVu Sans Bold"; });
+    ASSERT_NE(boldFont, found.end());
+    EXPECT_EQ(Kinds(*boldFont),
+              (std::vector<std::string>{"P C:\\OTHER\\bold.ttf", "Source D:\\FONTS\\MORE\\bold.ttf"}));
+    // The top level's own duplicates stay as they were.
+    EXPECT_EQ(found.size(), 3u);
+    // Without a Source folder the setting changes nothing.
+    EXPECT_FALSE(hasBold(FindDuplicates()));
+}
+
 TEST_F(DuplicatesTest, EveryFaceOfACollectionInTheSourceFolderCounts) {
     const auto mono = platform::host::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
     const auto bold = platform::host::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
