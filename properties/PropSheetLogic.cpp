@@ -60,7 +60,7 @@ std::string WaterfallText(const std::string& remembered) {
 }
 
 unsigned PageHelpContext(int pageIndex) {
-    static const unsigned kContexts[] = {31, 36, 40, 33320};
+    static const unsigned kContexts[] = {31, 36, 40, 33320, 33450};
     return pageIndex >= 0 && pageIndex < static_cast<int>(std::size(kContexts)) ? kContexts[pageIndex] : 0;
 }
 

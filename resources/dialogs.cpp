@@ -174,9 +174,10 @@ std::vector<DialogTemplate> MakeTemplates() {
             Ctl(IDC_DUP_LIST, K::ListView, "", 7, 18, 366, 150,
                 kPane | kListReportMode | kListSingleSelection),
             Ctl(IDC_DUP_SOURCE, K::CheckBox, "Include the &Source folder", 7, 178, 120, 10, kButton),
-            Ctl(IDC_DUP_UNINSTALL, K::PushButton, "&Uninstall", 211, 176, 50, 14, kButton),
-            Ctl(IDC_DUP_DELETE, K::PushButton, "&Delete File", 267, 176, 50, 14, kButton),
-            Ctl(IDCANCEL_BUTTON, K::DefPushButton, "Close", 323, 176, 50, 14, kButton),
+            Ctl(IDC_DUP_UNINSTALL, K::PushButton, "&Uninstall", 155, 176, 50, 14, kButton),
+            Ctl(IDC_DUP_DELETE, K::PushButton, "&Delete File", 211, 176, 50, 14, kButton),
+            Ctl(IDCANCEL_BUTTON, K::DefPushButton, "Close", 267, 176, 50, 14, kButton),
+            Ctl(ID_HELP, K::PushButton, "&Help", 323, 176, 50, 14, kButton),
         }});
     t.push_back(DialogTemplate{IDD_EMPTY_FONT, "", 0, 0, 0, "MS Sans Serif", 8, 0, {}});
     return t;

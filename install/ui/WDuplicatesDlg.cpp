@@ -2,6 +2,7 @@
 
 #include "app/WFontMgrApp.h"
 #include "app/ui/QtUiPort.h"
+#include "dialogs/WHelp.h"
 #include "install/panecommands.h"
 #include "platform/text.h"
 #include "resources/resource.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kFontRole = Qt::UserRole + 1;
 constexpr int kFileRole = Qt::UserRole + 2;
+constexpr uint32_t kHelpContext = 33454;
 
 } // namespace
 
@@ -118,6 +120,9 @@ bool WDuplicatesDlg::OnCommand(unsigned id) {
         return true;
     case IDC_DUP_DELETE:
         ActOnCurrent(false);
+        return true;
+    case ID_HELP:
+        help::ShowContext(this, kHelpContext);
         return true;
     default:
         return WProdDialog::OnCommand(id);

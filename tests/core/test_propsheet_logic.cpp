@@ -28,7 +28,8 @@ TEST(PropSheetLogic, PageHelpContexts) {
     EXPECT_EQ(PageHelpContext(2), 40u);
     EXPECT_EQ(PageHelpContext(-1), 0u);
     EXPECT_EQ(PageHelpContext(3), 33320u); // Waterfall
-    EXPECT_EQ(PageHelpContext(4), 0u);
+    EXPECT_EQ(PageHelpContext(4), 33450u); // Coverage
+    EXPECT_EQ(PageHelpContext(5), 0u);
 }
 
 TEST(PropSheetLogic, PrintAndCloseSitLeftOfHelpSpacedByTheGap) {

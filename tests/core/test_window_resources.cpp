@@ -1,5 +1,6 @@
 // The window's resources as data: templates in dialog units, menus, help maps, the help file and
 // the pictures; and the dialog framework's choice of control and menu.
+#include "properties/PropSheetLogic.h"
 #include "resources/dialogs.h"
 #include "resources/helpfile.h"
 #include "resources/helpmaps.h"
@@ -158,6 +159,31 @@ TEST(HelpFile, ShippedFileCoversEveryHelpMap) {
         EXPECT_NE(file.Topic(map.ownContext), nullptr) << id;
         for (const auto& [control, context] : map.pairs) EXPECT_NE(file.PopupText(context), "") << context;
     }
+}
+
+TEST(HelpFile, CoveragePageAndDuplicatesDialogHaveTopicsAndEveryControlItsPopup) {
+    const auto file = LoadHelpFile(std::string(TYPESTOW_SOURCE_DIR) + "/resources/typestow.HLP");
+    ASSERT_TRUE(file.has_value());
+    const std::pair<unsigned, const char*> dialogs[] = {{IDD_COVERAGE_PAGE, "Coverage"},
+                                                        {IDD_DUPLICATES, "Duplicate Fonts"}};
+    for (const auto& [id, title] : dialogs) {
+        const auto map = LoadHelpMap(id);
+        ASSERT_TRUE(map.has_value()) << id;
+        ASSERT_NE(file->Topic(map->ownContext), nullptr) << id;
+        EXPECT_EQ(file->Topic(map->ownContext)->title, title);
+        EXPECT_GE(map->ownContext, 33450u);
+        EXPECT_LE(map->ownContext, 33459u);
+        // Labels and Close have no popup, as in the other dialogs.
+        for (const DialogItem& item : FindDialogTemplate(id)->items) {
+            if (item.id == IDC_STATIC_ANY || item.id == IDCANCEL_BUTTON) continue;
+            const uint32_t context = map->ContextOf(item.id);
+            EXPECT_GE(context, 33450u) << id << " " << item.id;
+            EXPECT_LE(context, 33459u) << id << " " << item.id;
+            EXPECT_NE(file->PopupText(context), "") << id << " " << item.id;
+        }
+    }
+    EXPECT_EQ(LoadHelpMap(IDD_COVERAGE_PAGE)->ownContext, PageHelpContext(4));
+    ASSERT_NE(FindDialogTemplate(IDD_DUPLICATES)->Item(ID_HELP), nullptr);
 }
 
 TEST(HelpFile, NamedAfterTheProgram) {
