@@ -1,5 +1,6 @@
 // The Find Duplicates dialog on a prepared image: its rows, and Uninstall through the panes' batch.
 #include "app/ui/QtUiPort.h"
+#include "dialogs/WHelp.h"
 #include "install/ui/WDuplicatesDlg.h"
 #include "platform/fonttable.h"
 #include "platform/registry.h"
@@ -98,4 +99,18 @@ TEST_F(DuplicatesDialog, TheViewMenuOpensItAndThePanesComeBackFilled) {
     item->trigger();
     EXPECT_TRUE(seen);
     EXPECT_FALSE(RowTexts(dlg->PermPane()).empty());
+}
+
+TEST_F(DuplicatesDialog, HelpButtonOpensTheDialogsTopic) {
+    WDuplicatesDlg dlg;
+    dlg.Create();
+    dlg.show();
+    auto* help = qobject_cast<QPushButton*>(dlg.GetDlgItem(ID_HELP));
+    ASSERT_NE(help, nullptr);
+    help->click();
+    QApplication::processEvents();
+    ASSERT_NE(WHelpWindow::Existing(), nullptr);
+    EXPECT_TRUE(WHelpWindow::Existing()->isVisible());
+    EXPECT_EQ(WHelpWindow::Existing()->CurrentContext(), 33454u);
+    WHelpWindow::Existing()->close();
 }
