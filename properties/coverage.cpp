@@ -279,3 +279,17 @@ std::vector<std::string> CoverageBlockLines(const FontCoverage& coverage) {
         lines.push_back(b.name + "\t" + std::to_string(b.covered) + "\t" + std::to_string(b.size));
     return lines;
 }
+
+std::vector<char32_t> MissingCodePoints(const std::vector<char32_t>& codes, const std::u32string& text) {
+    const auto has = [&codes](char32_t code) { return std::binary_search(codes.begin(), codes.end(), code); };
+    std::vector<char32_t> missing;
+    for (const char32_t code : text) {
+        if (code < 0x20 || (code >= 0x7F && code < 0xA0)) continue;
+        if (has(code)) continue;
+        const int byte = AnsiCodeOf(code);
+        if (byte > 0 && (has(static_cast<char32_t>(0xF000 | byte)) || has(static_cast<char32_t>(byte))))
+            continue;
+        if (std::find(missing.begin(), missing.end(), code) == missing.end()) missing.push_back(code);
+    }
+    return missing;
+}

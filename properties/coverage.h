@@ -56,6 +56,12 @@ std::string UnicodeCharacterLabel(char32_t code);
 // The Windows-1252 byte that spells the code, or -1 when there is none.
 int AnsiCodeOf(char32_t code);
 
+// The code points of `text` that the character map `codes` (ascending) lacks, each once, in the
+// order of the text. Controls and line breaks need no glyph and are never missing; in a symbol map
+// a Windows-1252 character counts as present at its byte or its byte in the private area at 0xF000,
+// where such fonts put them.
+std::vector<char32_t> MissingCodePoints(const std::vector<char32_t>& codes, const std::u32string& text);
+
 // The lines the Coverage page shows and prints, Windows-1252: characters, complete alphabets,
 // scripts, then blocks, each script or block as its count of characters, a tab and its name.
 std::vector<std::string> CoverageLines(const FontCoverage& coverage);

@@ -99,6 +99,7 @@ std::vector<DialogTemplate> MakeTemplates() {
                                    Ctl(IDC_STATIC_ANY, K::Static, "Points", 210, 10, 20, 7),
                                    Ctl(IDC_SAMPLE_AREA, K::BlackFrame, "", 8, 30, 220, 160),
                                    Ctl(IDC_TYPE_ICON, K::BlackFrame, "", 9, 6, 31, 20, kStaticHidden),
+                                   Ctl(IDC_SAMPLE_MISSING, K::Static, "", 8, 191, 220, 8, kStaticHidden),
                                }});
     t.push_back(DialogTemplate{IDD_INFO_PAGE,
                                "Info",

@@ -138,6 +138,7 @@ void WPage0::OnInitDialog() {
     if (sizes) {
     }
     m_strSample = FromAnsi(LoadString(IDS_SAMPLE_TEXT));
+    ShowMissingCharacters();
     if (!m_pItem->m_bHasLogFont || !m_pItem->m_bHasTextMetric) m_ownInstall = LookUpFace(*m_pItem);
     m_sampleFont = PageLogFont(*m_pItem);
     if (QWidget* frame = GetDlgItem(IDC_TYPE_ICON)) frame->hide();
@@ -146,6 +147,22 @@ void WPage0::OnInitDialog() {
         connect(sizes, &QComboBox::currentIndexChanged, this, [this](int) { ApplySize(); });
         connect(sizes, &QComboBox::editTextChanged, this, &WPage0::OnSizeEdited);
     }
+}
+
+void WPage0::ShowMissingCharacters() {
+    QLabel* line = qobject_cast<QLabel*>(GetDlgItem(IDC_SAMPLE_MISSING));
+    if (!line || !m_pItem) return;
+    // Said rather than drawn in a substitute, which would pass for the font's own.
+    const auto codes = FontCharacterMap(*m_pItem);
+    const QList<uint> text = m_strSample.toUcs4();
+    const bool missing =
+        codes && !MissingCodePoints(*codes, std::u32string(text.begin(), text.end())).empty();
+    line->setText(missing ? FromAnsi(LoadString(IDS_SAMPLE_MISSING)) : QString());
+    line->setVisible(missing);
+}
+
+QLabel* WPage0::MissingLine() const {
+    return qobject_cast<QLabel*>(GetDlgItem(IDC_SAMPLE_MISSING));
 }
 
 void WPage0::ApplySize() {

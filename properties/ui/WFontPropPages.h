@@ -33,6 +33,8 @@ public:
     void ForgetItem();
     QComboBox* SizeBox() const;
     QRect SampleArea() const;
+    // The line saying the font lacks characters of the sample; hidden when it lacks none.
+    QLabel* MissingLine() const;
     // The font a paint draws the sample in, made afresh each time.
     std::unique_ptr<PageFont> MakeSampleFont() const;
 
@@ -42,6 +44,7 @@ protected:
 
 private:
     void ApplySize();
+    void ShowMissingCharacters();
     void OnSizeEdited(const QString& text);
 
     WFontPropSheet* m_pSheet;

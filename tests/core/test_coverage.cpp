@@ -236,3 +236,29 @@ TEST(Coverage, NamesCodesAndUnreadableFiles) {
     EXPECT_EQ(RunInfoTool("/nonexistent", {"coverage", damaged}), 1);
     EXPECT_EQ(RunInfoTool("/nonexistent", {"coverage"}), 2);
 }
+
+TEST(Coverage, MissingCodePointsOfSampleTexts) {
+    const auto dejavu = ReadCharacterMap("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    if (!dejavu) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    const std::u32string latin = U"The quick brown fox jumped over the lazy dog.\r\n";
+    EXPECT_TRUE(MissingCodePoints(*dejavu, latin).empty());
+    // CJK ideographs and kana lie outside the font; each is named once, in the text's order, and
+    // the Latin between them is not.
+    const std::vector<char32_t> missing = MissingCodePoints(*dejavu, U"A\u6F22\u5B57 b \u304B\u6F22");
+    EXPECT_EQ(missing, (std::vector<char32_t>{0x6F22, 0x5B57, 0x304B}));
+    // A font of CJK covers the same text whole.
+    const auto cjk = ReadCharacterMap("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", 0);
+    if (cjk) {
+        EXPECT_TRUE(MissingCodePoints(*cjk, U"A\u6F22\u5B57 b \u304B\u6F22").empty());
+    }
+}
+
+TEST(Coverage, MissingCodePointsOfASymbolMap) {
+    // A symbol font maps its bytes at 0xF000 (older ones at the byte): the Windows-1252 characters
+    // of those bytes are present, others not.
+    const std::vector<char32_t> symbol = {0xF020, 0xF041, 0xF080, 0xF0E9};
+    EXPECT_TRUE(MissingCodePoints(symbol, U" A\u20AC\u00E9").empty());
+    EXPECT_EQ(MissingCodePoints(symbol, U"AB"), std::vector<char32_t>{U'B'});
+    EXPECT_TRUE(MissingCodePoints({0x41, 0x42}, U"AB").empty());
+    EXPECT_EQ(MissingCodePoints({}, U"A"), std::vector<char32_t>{U'A'});
+}

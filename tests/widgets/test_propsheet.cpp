@@ -199,6 +199,34 @@ TEST_F(PropSheet, HelpShowsTheTopicOfTheActivePage) {
     }
 }
 
+TEST_F(PropSheet, SamplePageSaysWhenTheFontLacksCharactersOfTheSample) {
+    const char* const music = "/usr/share/fonts/truetype/noto/NotoMusic-Regular.ttf";
+    if (!HaveDejaVu() || !std::filesystem::exists(music))
+        GTEST_SKIP() << "fonts-dejavu-core or fonts-noto-extra is not installed";
+    // DejaVu Sans has every letter of the sample: no line.
+    WFontPropSheet* sheet = OpenSheet(SourceFont());
+    ASSERT_NE(sheet, nullptr);
+    ShowPage(sheet, 0);
+    QLabel* line = sheet->SamplePage()->MissingLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->isHidden());
+    delete sheet;
+    // A font of music notation has none of them: the line says so.
+    std::ifstream in(music, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    image.WriteFile("C:\\SRC\\NotoMusic-Regular.ttf", bytes.str());
+    FontItem* f = AddFont(*app.m_sourceList, "Noto Music", FT_TRUETYPE, "C:\\SRC\\NotoMusic-Regular.ttf");
+    f->m_bInstalled = 0;
+    sheet = OpenSheet(f);
+    ASSERT_NE(sheet, nullptr);
+    ShowPage(sheet, 0);
+    line = sheet->SamplePage()->MissingLine();
+    ASSERT_NE(line, nullptr);
+    EXPECT_FALSE(line->isHidden());
+    EXPECT_EQ(line->text(), QStringLiteral("This font has no characters for part of the sample text."));
+}
+
 TEST_F(PropSheet, SamplePageSizes) {
     if (!HaveDejaVu()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     WFontPropSheet* sheet = OpenSheet(SourceFont());
