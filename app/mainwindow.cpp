@@ -125,12 +125,6 @@ ViewChecks ViewMenuChecks(int viewType, int viewFileNames, int showWarnings, int
     return checks;
 }
 
-bool PassesViewFilter(const FontItem& font, int viewType) {
-    if (viewType == 2) return font.m_nType == FT_TYPE1;
-    if (viewType == 4) return font.m_nType == FT_TRUETYPE;
-    return true;
-}
-
 WindowPlace PlaceMainWindow(const WindowPlace& remembered, const std::vector<LayoutRect>& screens) {
     if (screens.empty()) return remembered;
     // A strip along the top of the window, where its title bar is, must show this much.

@@ -75,6 +75,3 @@ struct WindowPlace {
 // screens to take hold of it; otherwise the remembered size centred on the first screen. A size
 // larger than that screen shrinks to it. `screens` are the screens' available areas.
 WindowPlace PlaceMainWindow(const WindowPlace& remembered, const std::vector<LayoutRect>& screens);
-
-// The View filter: 2 shows only Type 1 fonts, 4 only TrueType fonts, any other value every font.
-bool PassesViewFilter(const FontItem& font, int viewType);

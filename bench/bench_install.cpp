@@ -4,11 +4,11 @@
 // remove them and run fc-cache again. The cost of a batch should not grow with N.
 //
 //   bench_install [N ...]      default 2000 10000, K = 1000 (TYPESTOW_BENCH_K changes K)
-#include "app/GroupJob.h"
 #include "app/WFontMgrApp.h"
 #include "benchimage.h"
 #include "groups/FontGroup.h"
 #include "groups/GroupFile.h"
+#include "groups/GroupJob.h"
 #include "install/PanePort.h"
 #include "install/batches.h"
 #include "platform/hostfs.h"

@@ -90,3 +90,9 @@ std::vector<FontItem*> InDisplayOrder(const FontList& list) {
                      [](const FontItem* a, const FontItem* b) { return CompareByFullName(*a, *b) < 0; });
     return items;
 }
+
+bool PassesViewFilter(const FontItem& font, int viewType) {
+    if (viewType == 2) return font.m_nType == FT_TYPE1;
+    if (viewType == 4) return font.m_nType == FT_TRUETYPE;
+    return true;
+}

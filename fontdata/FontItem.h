@@ -115,3 +115,5 @@ std::string SameFontAndFileKey(const FontItem& item);
 int CompareByFullName(const FontItem& a, const FontItem& b);
 // The items of a list in display order (the list keeps its own order); equal names keep list order.
 std::vector<FontItem*> InDisplayOrder(const FontList& list);
+// The View filter: 2 shows only Type 1 fonts, 4 only TrueType fonts, any other value every font.
+bool PassesViewFilter(const FontItem& font, int viewType);

@@ -1,8 +1,8 @@
 #pragma once
 // Group icons: a shortcut (.LNK) that opens a group's file with an install switch on Windows 95, an
 // item of a Program Manager group on Windows NT.
-#include "app/GroupJob.h"
 #include "groups/FontGroup.h"
+#include "groups/GroupJob.h"
 #include "platform/progman.h"
 
 #include <string>

@@ -1,11 +1,10 @@
 #include "groups/GroupPane.h"
 
-#include "app/GroupJob.h"
 #include "app/WFontMgrApp.h"
-#include "app/folders.h"
-#include "app/mainwindow.h"
+#include "fontdata/tempfolders.h"
 #include "groups/GroupFile.h"
 #include "groups/GroupIcon.h"
+#include "groups/GroupJob.h"
 #include "groups/groupexport.h"
 #include "install/engine.h"
 #include "install/findrows.h"

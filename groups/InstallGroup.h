@@ -1,8 +1,8 @@
 #pragma once
 // Installing a group's fonts from the Install Font Group dialog, and the remote-copy question that
 // every group install asks.
-#include "app/GroupJob.h"
 #include "fontdata/FontItem.h"
+#include "groups/GroupJob.h"
 
 // Whether the files of a permanent group install are copied into the Fonts folder. Asked only when
 // a font of the group lies on a removable, network, CD-ROM or RAM drive and warnings are on;

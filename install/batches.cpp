@@ -1,8 +1,8 @@
 #include "install/batches.h"
 
 #include "app/WFontMgrApp.h"
-#include "app/folders.h"
 #include "fontdata/Type1.h"
+#include "fontdata/tempfolders.h"
 #include "platform/batch.h"
 #include "platform/broadcast.h"
 #include "platform/files.h"

@@ -1,7 +1,6 @@
 #include "install/listpanes.h"
 
 #include "app/WFontMgrApp.h"
-#include "app/mainwindow.h"
 #include "platform/paths.h"
 #include "resources/pictures.h"
 #include "resources/resource.h"

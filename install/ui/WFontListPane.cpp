@@ -1,7 +1,6 @@
 #include "install/ui/WFontListPane.h"
 
 #include "app/WFontMgrApp.h"
-#include "app/mainwindow.h"
 #include "app/ui/LaterSteps.h"
 #include "app/ui/QtUiPort.h"
 #include "install/DragState.h"

@@ -1,11 +1,11 @@
 // A batch gathers its writes of shared image state; what it leaves behind must be exactly what the
 // same operations leave when each writes at once: the registry, ATM.INI, the temporary-install
 // records, the session's font table and what "typestow-info installed" prints.
-#include "app/GroupJob.h"
 #include "app/WFontMgrApp.h"
-#include "app/folders.h"
 #include "app/infofonts.h"
 #include "fontdata/Type1.h"
+#include "fontdata/tempfolders.h"
+#include "groups/GroupJob.h"
 #include "install/batches.h"
 #include "install/engine.h"
 #include "platform/batch.h"

@@ -1,9 +1,9 @@
 // Groups that travel: exported to a folder and to a .zip, moved to a folder of another image and
 // installed there through the group job; group entries whose files are gone use the copies beside
 // the group file.
-#include "app/GroupJob.h"
 #include "app/exportgroup.h"
 #include "groups/GroupFile.h"
+#include "groups/GroupJob.h"
 #include "groups/InstallGroup.h"
 #include "groups/groupexport.h"
 #include "install/engine.h"

@@ -1,6 +1,6 @@
 // Group files: the three layouts, saving with its renames, the start-up load and its path rewrite.
 #include "app/WFontMgrApp.h"
-#include "app/folders.h"
+#include "fontdata/tempfolders.h"
 #include "groups/GroupFile.h"
 #include "platform/files.h"
 #include "platform/hostfs.h"

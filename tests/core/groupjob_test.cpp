@@ -1,7 +1,7 @@
 // The group job: the command line, and the install of a group file's fonts without the main window.
-#include "app/GroupJob.h"
-#include "app/folders.h"
+#include "fontdata/tempfolders.h"
 #include "groups/GroupFile.h"
+#include "groups/GroupJob.h"
 #include "groups/InstallGroup.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"

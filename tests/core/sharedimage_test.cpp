@@ -3,7 +3,7 @@
 // round starts two or three of them at the same moment; afterwards every installed font still has its
 // file, its record and its row.
 #include "app/WFontMgrApp.h"
-#include "app/folders.h"
+#include "fontdata/tempfolders.h"
 #include "install/batches.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"

@@ -1,7 +1,7 @@
 // Start-up and shut-down: what comes in before what, with and without a command line.
-#include "app/GroupJob.h"
-#include "app/folders.h"
 #include "fontdata/TempRecords.h"
+#include "fontdata/tempfolders.h"
+#include "groups/GroupJob.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
 #include "platform/profile.h"

@@ -1,8 +1,8 @@
 // The installed-font catalog: classification, the TempFont folder and the temporary-install records.
 #include "app/WFontMgrApp.h"
-#include "app/folders.h"
 #include "fontdata/TempRecords.h"
 #include "fontdata/Type1.h"
+#include "fontdata/tempfolders.h"
 #include "platform/atm.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"

@@ -1,7 +1,7 @@
 // The list panes' rules: row text, icon and order, the menu state, keys, the right-click selection,
 // Copy, Copy with origin, New Group copies and Delete in the Source pane.
 #include "app/WFontMgrApp.h"
-#include "app/folders.h"
+#include "fontdata/tempfolders.h"
 #include "install/listpanes.h"
 #include "install/panecommands.h"
 #include "platform/files.h"

@@ -1,6 +1,6 @@
 #include "tests/support/InstallFixture.h"
 
-#include "app/folders.h"
+#include "fontdata/tempfolders.h"
 #include "platform/broadcast.h"
 #include "platform/fonttable.h"
 #include "platform/hostfs.h"

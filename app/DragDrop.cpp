@@ -1,8 +1,8 @@
-#include "install/DragDrop.h"
+#include "app/DragDrop.h"
 
-#include "app/GroupJob.h"
 #include "app/WFontMgrApp.h"
 #include "groups/GroupIcon.h"
+#include "groups/GroupJob.h"
 #include "groups/GroupPane.h"
 #include "install/batches.h"
 #include "platform/broadcast.h"

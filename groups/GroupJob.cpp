@@ -1,4 +1,4 @@
-#include "app/GroupJob.h"
+#include "groups/GroupJob.h"
 
 #include "groups/GroupFile.h"
 #include "groups/InstallGroup.h"

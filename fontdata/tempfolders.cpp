@@ -1,4 +1,4 @@
-#include "app/folders.h"
+#include "fontdata/tempfolders.h"
 
 #include "app/WFontMgrApp.h"
 
