@@ -25,24 +25,6 @@
 
 namespace {
 
-void SetFontName(WPropertyPage* page, const std::string& name) {
-    if (auto* label = qobject_cast<QLabel*>(page->GetDlgItem(IDC_PROP_FONT_NAME))) {
-        // The field is two lines high: a long name wraps at its blanks, from the top, as a static
-        // control's text does.
-        label->setWordWrap(true);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setText(FromAnsi(name.substr(0, kPageFontNameMax)));
-    }
-}
-
-// The hidden frame only places the type icon.
-void DrawTypeIcon(WPropertyPage* page, QPainter& painter, const QPixmap& icon) {
-    QWidget* frame = page->GetDlgItem(IDC_TYPE_ICON);
-    if (!frame || icon.isNull()) return;
-    frame->hide();
-    painter.drawPixmap(frame->geometry().topLeft(), icon);
-}
-
 // Tab stops every 32 template units, as the list box expands them.
 class TabbedLineDelegate : public QStyledItemDelegate {
 public:
@@ -78,11 +60,21 @@ private:
 } // namespace
 
 void SetPageFontName(WPropertyPage* page, const std::string& name) {
-    SetFontName(page, name);
+    if (auto* label = qobject_cast<QLabel*>(page->GetDlgItem(IDC_PROP_FONT_NAME))) {
+        // The field is two lines high: a long name wraps at its blanks, from the top, as a static
+        // control's text does.
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setText(FromAnsi(name.substr(0, kPageFontNameMax)));
+    }
 }
 
+// The hidden frame only places the type icon.
 void DrawPageTypeIcon(WPropertyPage* page, QPainter& painter, const QPixmap& icon) {
-    DrawTypeIcon(page, painter, icon);
+    QWidget* frame = page->GetDlgItem(IDC_TYPE_ICON);
+    if (!frame || icon.isNull()) return;
+    frame->hide();
+    painter.drawPixmap(frame->geometry().topLeft(), icon);
 }
 
 QStringList ListLines(const QListWidget* list) {
@@ -122,7 +114,7 @@ void WPage0::OnInitDialog() {
     WProdPage::OnInitDialog();
     m_pItem = m_pSheet->Item();
     if (!m_pItem) return; // the font went and the sheet is closing
-    SetFontName(this, m_pSheet->FontName());
+    SetPageFontName(this, m_pSheet->FontName());
     QComboBox* sizes = SizeBox();
     if (sizes) {
         for (const std::string& size : SampleSizes()) sizes->addItem(FromAnsi(size));
@@ -217,7 +209,7 @@ void WPage0::paintEvent(QPaintEvent*) {
         }
         painter.setClipping(false);
     }
-    DrawTypeIcon(this, painter, m_pSheet->TypeIcon());
+    DrawPageTypeIcon(this, painter, m_pSheet->TypeIcon());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -238,7 +230,7 @@ QStringList WPage1::Lines() const {
 
 void WPage1::OnInitDialog() {
     WProdPage::OnInitDialog();
-    SetFontName(this, m_pSheet->FontName());
+    SetPageFontName(this, m_pSheet->FontName());
     if (QWidget* frame = GetDlgItem(IDC_TYPE_ICON)) frame->hide();
     QListWidget* list = List();
     if (!list) return;
@@ -252,7 +244,7 @@ void WPage1::OnInitDialog() {
 void WPage1::paintEvent(QPaintEvent*) {
     platform::WaitCursor wait(TheApp().Ui());
     QPainter painter(this);
-    DrawTypeIcon(this, painter, m_pSheet->TypeIcon());
+    DrawPageTypeIcon(this, painter, m_pSheet->TypeIcon());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -336,7 +328,7 @@ void WPage2::SetLabels(const QString& name, const QString& code) {
 void WPage2::OnInitDialog() {
     m_pItem = m_pSheet->Item();
     if (!m_pItem) return; // the font went and the sheet is closing
-    SetFontName(this, m_pSheet->FontName());
+    SetPageFontName(this, m_pSheet->FontName());
     // Each label sits where its group box was, 10 pixels lower, sunken; the boxes go out of sight.
     const std::pair<unsigned, unsigned> placing[] = {{IDC_CHAR_CODE, IDC_CHAR_CODE_FRAME},
                                                      {IDC_CHAR_NAME, IDC_CHAR_NAME_FRAME}};
@@ -424,7 +416,7 @@ void WPage2::ShowBlock(int block) {
 void WPage2::paintEvent(QPaintEvent*) {
     platform::WaitCursor wait(TheApp().Ui());
     QPainter painter(this);
-    DrawTypeIcon(this, painter, m_pSheet->TypeIcon());
+    DrawPageTypeIcon(this, painter, m_pSheet->TypeIcon());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -508,7 +500,7 @@ std::string WPage3::Text() const {
 void WPage3::OnInitDialog() {
     m_pItem = m_pSheet->Item();
     if (!m_pItem) return; // the font went and the sheet is closing
-    SetFontName(this, m_pSheet->FontName());
+    SetPageFontName(this, m_pSheet->FontName());
     if (QWidget* frame = GetDlgItem(IDC_TYPE_ICON)) frame->hide();
     // The lines scroll inside the frame of the template: the larger sizes need more room.
     if (QWidget* area = GetDlgItem(IDC_WATERFALL_AREA)) {
@@ -540,5 +532,5 @@ void WPage3::OnInitDialog() {
 
 void WPage3::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    DrawTypeIcon(this, painter, m_pSheet->TypeIcon());
+    DrawPageTypeIcon(this, painter, m_pSheet->TypeIcon());
 }
