@@ -5,6 +5,7 @@
 #include "fontdata/FontItem.h"
 
 #include <string>
+#include <vector>
 
 // Reads the PostScript name of a .PFM file's bytes and derives style, full and family names from it.
 // 1 when read, 0 when the file is too short or its name offset cannot be read.
@@ -28,6 +29,9 @@ struct OutlineFile {
     std::string path;
     double ascent = 0;
     double descent = 0;
+    // For a variable font, the instance to draw: a value per axis, in the font's axis order; none
+    // draws the font's default.
+    std::vector<double> coordinates = {};
     bool operator==(const OutlineFile&) const = default;
 };
 OutlineFile OutlineFileToDraw(const FontItem& item);

@@ -188,14 +188,18 @@ platform::LOGFONTA PrintLogFont(const FontItem& item, int pointSize, int dpiY) {
 
 namespace {
 
-// The job, the header naming the font and the first line that prints it, then the font itself.
-int StartFontPrintout(ListPrinter& printer, const FontItem& item, int pointSize) {
+// The job, the header naming the font and the first line that prints it, then the font itself (in
+// the instance given, for a variable font).
+int StartFontPrintout(ListPrinter& printer, const FontItem& item, int pointSize,
+                      const std::vector<double>& instance = {}) {
     if (!printer.BeginJob()) return 0;
     printer.SetHeader(
         FormatString(IDS_PRINT_FONT_HEADER, {LoadString(IDS_PRINT_DOCUMENT), item.m_strFullName}));
     if (!printer.PrintLine("  ")) return 0;
     // A font that cannot be made leaves the printer's default font in place.
-    printer.Device().SelectFont(PrintLogFont(item, pointSize, printer.Page().dpiY), OutlineFileToDraw(item));
+    OutlineFile file = OutlineFileToDraw(item);
+    file.coordinates = instance;
+    printer.Device().SelectFont(PrintLogFont(item, pointSize, printer.Page().dpiY), file);
     return 1;
 }
 
@@ -207,9 +211,10 @@ std::string Number(const char* format, int value) {
 
 } // namespace
 
-int PrintSample(ListPrinter& printer, const FontItem& item, int pointSize, unsigned textId) {
+int PrintSample(ListPrinter& printer, const FontItem& item, int pointSize, unsigned textId,
+                const std::vector<double>& instance) {
     std::string text = LoadString(textId);
-    if (!StartFontPrintout(printer, item, pointSize)) return 0;
+    if (!StartFontPrintout(printer, item, pointSize, instance)) return 0;
     const PageMetrics& page = printer.Page();
     int left = page.dpiX, top = page.dpiY;
     printer.Device().DrawTextBox({left, top, page.width - left, page.height - top}, text);

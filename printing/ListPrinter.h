@@ -125,8 +125,10 @@ int PrintCoverageLines(ListPrinter& printer, const FontItem& item, const std::ve
 // The logical font of a printout: the item's, with its family as face and the height of the size
 // in points on the printer, width 0.
 platform::LOGFONTA PrintLogFont(const FontItem& item, int pointSize, int dpiY);
-// The sample and the character table start their own job (the printer's auto-start is clear).
-int PrintSample(ListPrinter& printer, const FontItem& item, int pointSize, unsigned textId);
+// The sample and the character table start their own job (the printer's auto-start is clear). The
+// sample of a variable font prints the instance given (a value per axis; none for its default).
+int PrintSample(ListPrinter& printer, const FontItem& item, int pointSize, unsigned textId,
+                const std::vector<double>& instance = {});
 int PrintCharacterTable(ListPrinter& printer, const FontItem& item, int pointSize);
 // The text at each size, one line per size with the size at the left in the printer's font, as
 // many pages as it takes, each with the header.

@@ -9,3 +9,5 @@
 std::vector<std::string> InfoLines(const FontItem& item);
 // "Thin" ... "Black (Heavy)" for the nine standard weights, "Unknown" for any other value.
 std::string WeightName(int weight);
+// An instance's value on each axis: "wght 700, slnt -10".
+std::string InstanceCoordinates(const FontItem& item, const FontInstance& instance);

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/fonttable.h"
 #include "platform/text.h"
+#include "properties/InfoLines.h"
 #include "resources/strings.h"
 
 #include <algorithm>
@@ -105,6 +106,19 @@ int ScaleSampleWidth(int width, int previousPoints, int newPoints) {
     if (width == 0 || previousPoints <= 0) return width;
     const double scaled = static_cast<double>(width) * newPoints / previousPoints;
     return static_cast<int>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
+}
+
+std::vector<std::string> SampleInstanceNames(const FontItem& item) {
+    if (item.m_axes.empty() || item.m_instances.empty()) return {};
+    std::vector<std::string> names{LoadString(IDS_SAMPLE_DEFAULT_INSTANCE)};
+    for (const FontInstance& instance : item.m_instances)
+        names.push_back(instance.name.empty() ? InstanceCoordinates(item, instance) : instance.name);
+    return names;
+}
+
+std::vector<double> SampleInstanceCoordinates(const FontItem& item, int entry) {
+    if (item.m_axes.empty() || entry < 1 || static_cast<size_t>(entry) > item.m_instances.size()) return {};
+    return item.m_instances[static_cast<size_t>(entry) - 1].coordinates;
 }
 
 platform::LOGFONTA PageLogFont(const FontItem& item) {

@@ -58,6 +58,14 @@ int MatchSizeEntry(const std::string& text);
 // The width scaled by the new size over the previous one, rounded; 0 stays 0.
 int ScaleSampleWidth(int width, int previousPoints, int newPoints);
 
+// The Sample page's choice of instance for a variable font: the font's default first, then each
+// named instance by its name (by its values when it has none). Empty for every other font, which
+// gets no choice.
+std::vector<std::string> SampleInstanceNames(const FontItem& item);
+// What an entry of that choice draws: the instance's value per axis; none for the default (entry 0)
+// and for an entry the font does not have.
+std::vector<double> SampleInstanceCoordinates(const FontItem& item, int entry);
+
 // A copy of the item's logical font with the family name as face name (cut to 31 characters).
 platform::LOGFONTA PageLogFont(const FontItem& item);
 

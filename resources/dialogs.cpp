@@ -95,6 +95,9 @@ std::vector<DialogTemplate> MakeTemplates() {
                                0,
                                {
                                    Ctl(IDC_PROP_FONT_NAME, K::Static, "", 50, 10, 120, 20),
+                                   // Before the size in tab order; shown for a variable font only, the name
+                                   // field then ending before it.
+                                   Ctl(IDC_SAMPLE_INSTANCE, K::ComboBox, "", 110, 8, 64, 105, kButton),
                                    Ctl(IDC_SAMPLE_SIZE, K::ComboBox, "", 177, 8, 30, 105, kButton),
                                    Ctl(IDC_STATIC_ANY, K::Static, "Points", 210, 10, 20, 7),
                                    Ctl(IDC_SAMPLE_AREA, K::BlackFrame, "", 8, 30, 220, 160),

@@ -84,7 +84,8 @@ enum PropertiesControlId : unsigned {
     IDC_PROP_FONT_NAME = 1017,
     IDC_SAMPLE_SIZE = 1018,
     IDC_SAMPLE_AREA = 1020,
-    IDC_SAMPLE_MISSING = 33150, // the Sample page's line on characters the font lacks
+    IDC_SAMPLE_MISSING = 33150,  // the Sample page's line on characters the font lacks
+    IDC_SAMPLE_INSTANCE = 33160, // the Sample page's choice of a variable font's instance
     IDC_INFO_LIST = 1021,
     IDC_CHAR_NAME = 1022,
     IDC_CHAR_CODE = 1023,

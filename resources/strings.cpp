@@ -47,6 +47,7 @@ const std::map<unsigned, const char*>& Table() {
         {IDS_CLOSE_BUTTON, "&Close"},
         {IDS_SAMPLE_TEXT, "The quick brown fox jumped over the lazy dog."},
         {IDS_SAMPLE_MISSING, "This font has no characters for part of the sample text."},
+        {IDS_SAMPLE_DEFAULT_INSTANCE, "Default"},
         {IDS_HELP_BUTTON, "&Help"},
         {IDS_FONT_FILE_NOT_FOUND, "Could not find font file; some information is unavailable"},
         {IDS_CREATE_BUTTON_FAILED, "Could not Create Button"},

@@ -45,6 +45,7 @@ enum StringId : unsigned {
     IDS_CLOSE_BUTTON = 59280,
     IDS_SAMPLE_TEXT = 59295,
     IDS_SAMPLE_MISSING = 63150,
+    IDS_SAMPLE_DEFAULT_INSTANCE = 63160, // the first entry of a variable font's choice of instance
     IDS_HELP_BUTTON = 59460,
     IDS_FONT_FILE_NOT_FOUND = 62300,
     IDS_CREATE_BUTTON_FAILED = 62301,

@@ -5,10 +5,12 @@
 #include "platform/fonttable.h"
 #include "platform/hostfs.h"
 #include "platform/paths.h"
+#include "platform/trace.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPath>
 #include <cstring>
 
 namespace {
@@ -46,18 +48,32 @@ QRawFont LoadRaw(const std::string& hostPath, int height, qreal cellPerEm = 0, i
 
 PageFont::PageFont(const platform::LOGFONTA& lf, const OutlineFile& outline) {
     const int height = lf.lfHeight == 0 ? 16 : lf.lfHeight;
+    std::string drawnFile;
+    int drawnFace = 0;
     if (!outline.path.empty())
         if (auto host = platform::HostPath(outline.path)) {
             const bool metrics = outline.ascent > 0 && outline.descent >= 0;
             m_raw = LoadRaw(*host, height, metrics ? outline.ascent + outline.descent : 0);
+            if (m_raw.isValid()) drawnFile = *host;
             if (m_raw.isValid() && metrics) {
                 m_ascent = outline.ascent * m_raw.pixelSize();
                 m_descent = outline.descent * m_raw.pixelSize();
             }
         }
     if (!m_raw.isValid())
-        if (auto face = platform::MatchActiveFace(lf))
+        if (auto face = platform::MatchActiveFace(lf)) {
             m_raw = LoadRaw(face->hostPath, height, 0, face->faceIndex);
+            if (m_raw.isValid()) {
+                drawnFile = face->hostPath;
+                drawnFace = face->faceIndex;
+            }
+        }
+    if (!outline.coordinates.empty() && !drawnFile.empty()) {
+        m_instance =
+            std::make_unique<InstanceFace>(drawnFile, drawnFace, outline.coordinates, m_raw.pixelSize());
+        // A file that will not take the instance draws its default, as before.
+        if (!m_instance->IsValid()) m_instance.reset();
+    }
     const QString family = QString::fromLatin1(lf.lfFaceName, static_cast<int>(strnlen(lf.lfFaceName, 32)));
     m_substitute = QFont(family);
     if (height < 0)
@@ -67,6 +83,8 @@ PageFont::PageFont(const platform::LOGFONTA& lf, const OutlineFile& outline) {
     m_substitute.setWeight(lf.lfWeight >= 600 ? QFont::Bold : QFont::Normal);
     m_substitute.setItalic(lf.lfItalic != 0);
 }
+
+PageFont::~PageFont() = default;
 
 QVector<quint32> PageFont::Glyphs(const QString& text) const {
     QVector<quint32> glyphs = m_raw.glyphIndexesForString(text);
@@ -123,10 +141,41 @@ qreal PageFont::LineHeight() const {
                      : QFontMetricsF(m_substitute).lineSpacing();
 }
 
+bool PageFont::InstanceGives(const QVector<quint32>& glyphs) const {
+    if (!m_instance) return false;
+    for (const quint32 glyph : glyphs)
+        if (!m_instance->Glyph(glyph).loaded) {
+            platform::Trace("sample instance",
+                            "a glyph the instance does not give: the default draws the text");
+            return false;
+        }
+    return true;
+}
+
+QVector<QPointF> PageFont::Positions(const QVector<quint32>& glyphs, bool instance, qreal* end) const {
+    QVector<QPointF> positions;
+    positions.reserve(glyphs.size());
+    qreal x = 0;
+    if (instance) {
+        for (const quint32 glyph : glyphs) {
+            positions.append(QPointF(x, 0));
+            x += m_instance->Glyph(glyph).advance;
+        }
+    } else {
+        for (const QPointF& a : m_raw.advancesForGlyphIndexes(glyphs)) {
+            positions.append(QPointF(x, 0));
+            x += a.x();
+        }
+    }
+    if (end) *end = x;
+    return positions;
+}
+
 qreal PageFont::Advance(const QString& text) const {
     if (!IsExact()) return QFontMetricsF(m_substitute).horizontalAdvance(text);
     qreal width = 0;
-    for (const QPointF& a : m_raw.advancesForGlyphIndexes(Glyphs(text))) width += a.x();
+    const QVector<quint32> glyphs = Glyphs(text);
+    Positions(glyphs, InstanceGives(glyphs), &width);
     return width;
 }
 
@@ -139,16 +188,42 @@ void PageFont::Draw(QPainter& painter, QPointF topLeft, const QString& text) con
         return;
     }
     const QVector<quint32> glyphs = Glyphs(text);
-    const QVector<QPointF> advances = m_raw.advancesForGlyphIndexes(glyphs);
-    QVector<QPointF> positions;
-    QPointF at(0, 0);
-    for (const QPointF& a : advances) {
-        positions.append(at);
-        at += QPointF(a.x(), 0);
+    const bool instance = InstanceGives(glyphs);
+    const QVector<QPointF> positions = Positions(glyphs, instance);
+    const QPointF origin = topLeft + QPointF(0, Ascent());
+    if (instance) {
+        // The instance's outlines, filled in the pen's colour as a glyph run is drawn.
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        for (int i = 0; i < glyphs.size(); ++i) {
+            const QPointF at = origin + positions[i];
+            for (const OutlineStep& step : m_instance->Glyph(glyphs[i]).outline) {
+                const auto point = [&](int k) { return at + QPointF(step.x[k], step.y[k]); };
+                switch (step.kind) {
+                case OutlineStep::Move:
+                    path.moveTo(point(0));
+                    break;
+                case OutlineStep::Line:
+                    path.lineTo(point(0));
+                    break;
+                case OutlineStep::Quad:
+                    path.quadTo(point(0), point(1));
+                    break;
+                case OutlineStep::Cubic:
+                    path.cubicTo(point(0), point(1), point(2));
+                    break;
+                }
+            }
+        }
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(path, painter.pen().color());
+        painter.restore();
+        return;
     }
     QGlyphRun run;
     run.setRawFont(m_raw);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
-    painter.drawGlyphRun(topLeft + QPointF(0, Ascent()), run);
+    painter.drawGlyphRun(origin, run);
 }

@@ -105,6 +105,10 @@ QComboBox* WPage0::SizeBox() const {
     return qobject_cast<QComboBox*>(GetDlgItem(IDC_SAMPLE_SIZE));
 }
 
+QComboBox* WPage0::InstanceBox() const {
+    return qobject_cast<QComboBox*>(GetDlgItem(IDC_SAMPLE_INSTANCE));
+}
+
 QRect WPage0::SampleArea() const {
     QWidget* area = GetDlgItem(IDC_SAMPLE_AREA);
     return area ? area->geometry() : QRect();
@@ -112,6 +116,7 @@ QRect WPage0::SampleArea() const {
 
 void WPage0::OnInitDialog() {
     WProdPage::OnInitDialog();
+    if (QComboBox* instances = InstanceBox()) instances->hide();
     m_pItem = m_pSheet->Item();
     if (!m_pItem) return; // the font went and the sheet is closing
     SetPageFontName(this, m_pSheet->FontName());
@@ -127,8 +132,7 @@ void WPage0::OnInitDialog() {
     for (QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
         if (label->text() == QStringLiteral("Points"))
             label->resize(label->sizeHint().width(), label->height());
-    if (sizes) {
-    }
+    OfferInstances();
     m_strSample = FromAnsi(LoadString(IDS_SAMPLE_TEXT));
     ShowMissingCharacters();
     if (!m_pItem->m_bHasLogFont || !m_pItem->m_bHasTextMetric) m_ownInstall = LookUpFace(*m_pItem);
@@ -139,6 +143,32 @@ void WPage0::OnInitDialog() {
         connect(sizes, &QComboBox::currentIndexChanged, this, [this](int) { ApplySize(); });
         connect(sizes, &QComboBox::editTextChanged, this, &WPage0::OnSizeEdited);
     }
+}
+
+void WPage0::OfferInstances() {
+    QComboBox* instances = InstanceBox();
+    if (!instances || !m_pItem) return;
+    const std::vector<std::string> names = SampleInstanceNames(*m_pItem);
+    if (names.empty()) return;
+    instances->setEditable(false);
+    for (const std::string& name : names) instances->addItem(FromAnsi(name));
+    instances->setCurrentIndex(0);
+    instances->setMaxVisibleItems(std::min(static_cast<int>(names.size()), 20));
+    // The template's height includes the dropped-down list; its list shows the whole names.
+    instances->resize(instances->width(), instances->sizeHint().height());
+    instances->view()->setMinimumWidth(instances->view()->sizeHintForColumn(0) + 24);
+    instances->setToolTip(instances->currentText());
+    // The name field ends where the choice begins.
+    if (QWidget* name = GetDlgItem(IDC_PROP_FONT_NAME)) {
+        const int gap = DialogUnitsToPixelsX(3, logicalDpiX() > 0 ? logicalDpiX() : 96);
+        name->resize(std::max(instances->x() - gap - name->x(), 0), name->height());
+    }
+    instances->show();
+    connect(instances, &QComboBox::currentIndexChanged, this, [this, instances](int index) {
+        m_sampleInstance = m_pItem ? SampleInstanceCoordinates(*m_pItem, index) : std::vector<double>();
+        instances->setToolTip(instances->currentText());
+        update();
+    });
 }
 
 void WPage0::ShowMissingCharacters() {
@@ -181,7 +211,9 @@ void WPage0::OnSizeEdited(const QString& text) {
 }
 
 std::unique_ptr<PageFont> WPage0::MakeSampleFont() const {
-    return std::make_unique<PageFont>(m_sampleFont, m_pItem ? OutlineFileToDraw(*m_pItem) : OutlineFile());
+    OutlineFile file = m_pItem ? OutlineFileToDraw(*m_pItem) : OutlineFile();
+    file.coordinates = m_sampleInstance;
+    return std::make_unique<PageFont>(m_sampleFont, file);
 }
 
 void WPage0::paintEvent(QPaintEvent*) {

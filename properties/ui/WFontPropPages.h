@@ -32,6 +32,10 @@ public:
     // The font is going: undoes the page's own install now and lets go of the item.
     void ForgetItem();
     QComboBox* SizeBox() const;
+    // The choice of a variable font's instance; hidden for every other font.
+    QComboBox* InstanceBox() const;
+    // The instance the sample shows: a value per axis; none for the font's default.
+    const std::vector<double>& SampleInstance() const { return m_sampleInstance; }
     QRect SampleArea() const;
     // The line saying the font lacks characters of the sample; hidden when it lacks none.
     QLabel* MissingLine() const;
@@ -45,6 +49,7 @@ protected:
 private:
     void ApplySize();
     void ShowMissingCharacters();
+    void OfferInstances();
     void OnSizeEdited(const QString& text);
 
     WFontPropSheet* m_pSheet;
@@ -52,6 +57,7 @@ private:
     QString m_strSample;
     platform::LOGFONTA m_sampleFont{};
     int m_nPointSize = 18;
+    std::vector<double> m_sampleInstance;
     FaceLookupInstall m_ownInstall;
 };
 

@@ -161,7 +161,8 @@ void WFontPropSheet::PrintActivePage() {
     const FontItem item = *m_pItem;
     if (page == m_pPage0) {
         WSamplePrinter printer(this);
-        printing::PrintSample(printer, item, m_pPage0->PointSize(), IDS_SAMPLE_TEXT);
+        printing::PrintSample(printer, item, m_pPage0->PointSize(), IDS_SAMPLE_TEXT,
+                              m_pPage0->SampleInstance());
     } else if (page == m_pPage1) {
         std::vector<std::string> lines;
         for (const QString& line : m_pPage1->Lines()) lines.push_back(ToAnsi(line));

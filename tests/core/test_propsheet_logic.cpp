@@ -89,6 +89,27 @@ TEST(PropSheetLogic, WrapTextBreaksAtBlanksAndKeepsLongWords) {
 // ---------------------------------------------------------------------------------------------
 // Character Set page decisions
 
+TEST(PropSheetLogic, AVariableFontOffersItsDefaultThenItsNamedInstances) {
+    FontItem item;
+    EXPECT_TRUE(SampleInstanceNames(item).empty()); // no axes, no choice
+    item.m_axes = {{"wght", "Weight", 100, 400, 900}, {"slnt", "Slant", -10, 0, 0}};
+    EXPECT_TRUE(SampleInstanceNames(item).empty()); // axes without named instances
+    item.m_instances = {{"Light", {300, 0}}, {"", {700, -10}}, {"Bold", {700, 0}}};
+    // An instance without a name shows its values.
+    EXPECT_EQ(SampleInstanceNames(item),
+              (std::vector<std::string>{"Default", "Light", "wght 700, slnt -10", "Bold"}));
+    struct Case {
+        int entry;
+        std::vector<double> coordinates;
+    };
+    const Case cases[] = {{0, {}}, {1, {300, 0}}, {2, {700, -10}}, {3, {700, 0}}, {4, {}}, {-1, {}}};
+    for (const Case& c : cases) EXPECT_EQ(SampleInstanceCoordinates(item, c.entry), c.coordinates) << c.entry;
+    // Instances without axes are no variable font.
+    item.m_axes.clear();
+    EXPECT_TRUE(SampleInstanceNames(item).empty());
+    EXPECT_TRUE(SampleInstanceCoordinates(item, 1).empty());
+}
+
 TEST(PropSheetLogic, CharacterNames) {
     struct Case {
         int code;

@@ -121,6 +121,8 @@ TEST(HelpMaps, LeadingZeroGivesTheDialogsOwnContext) {
     EXPECT_EQ(LoadHelpMap(IDD_GROUP_ICON_TYPE)->ContextOf(ID_HELP), 27u);
     EXPECT_EQ(LoadHelpMap(IDD_INSTALL_GROUP)->ownContext, 19u);
     EXPECT_EQ(LoadHelpMap(144)->ContextOf(1024), 47u);
+    // The Sample page's choice of instance has a popup of its own.
+    EXPECT_EQ(LoadHelpMap(IDD_SAMPLE_PAGE)->ContextOf(IDC_SAMPLE_INSTANCE), 33161u);
     EXPECT_FALSE(LoadHelpMap(IDD_EMPTY_FONT));
 
     // Without the leading zero the pairs start at once and the template id is the own context.

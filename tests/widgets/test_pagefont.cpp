@@ -1,16 +1,19 @@
 // The fonts the property pages and the printouts draw with: a Type 1 font from its own outline file,
-// checked against FreeType's rendering of that file, and a symbol font through its symbol map for
-// every code from 32 to 255.
+// checked against FreeType's rendering of that file, a symbol font through its symbol map for every
+// code from 32 to 255, and a variable font in the instance the Sample page offers.
 #include "app/ui/QtUiPort.h"
 #include "fontdata/Type1.h"
 #include "platform/fonttable.h"
 #include "properties/ui/PageFont.h"
 #include "properties/ui/WFontPropPages.h"
 #include "properties/ui/WFontPropSheet.h"
+#include "resources/dialogs.h"
+#include "resources/resource.h"
 #include "tests/support/FontFixtures.h"
 #include "tests/widgets/WindowFixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -32,6 +35,8 @@ const char* const kC059 = "/usr/share/fonts/type1/urw-base35/C059-Roman.t1";
 const char* const kPfm = "D:\\FONTS\\C059-ROMAN.PFM";
 const char* const kPfb = "D:\\FONTS\\C059-ROMAN.PFB";
 const char* const kSymbol = "C:\\SRC\\TESTSYM.TTF";
+const char* const kInterRoman = "/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf";
+const char* const kInter = "C:\\SRC\\INTER.TTF";
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -145,7 +150,27 @@ struct PageFonts : WindowFixture {
         f->m_bInstalled = 0;
         return f;
     }
+    // Inter's roman variable face in a Source folder, as the given bytes; the sheet reads its axes
+    // and instances from the file.
+    FontItem* InterSourceFont(const std::string& bytes) {
+        image.WriteFile(kInter, bytes);
+        FontItem* f = AddFont(*app.m_sourceList, "Inter", FT_TRUETYPE, kInter);
+        f->m_bInstalled = 0;
+        return f;
+    }
 };
+
+std::vector<std::string> ComboTexts(const QComboBox* box) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < box->count(); ++i) texts.push_back(box->itemText(i).toStdString());
+    return texts;
+}
+
+// The ink of the sample as the page shows it, in the instance of the given entry.
+int SampleInk(WPage0* page, int entry) {
+    page->InstanceBox()->setCurrentIndex(entry);
+    return InkOf(page->grab(page->SampleArea().adjusted(1, 1, -1, -1)).toImage()).Count();
+}
 
 } // namespace
 
@@ -322,4 +347,115 @@ TEST_F(PageFonts, TheSampleAndTheTablePrintTheType1OutlineItself) {
         EXPECT_GT(InkOf(shot.copy(50, 50, shot.width() - 100, 50)).Count(), 200);
     }
     EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(PageFonts, TheSampleOfAVariableFontOffersItsNamedInstancesBesideTheSize) {
+    if (!std::filesystem::exists(kInterRoman)) GTEST_SKIP() << "fonts-inter-variable is not installed";
+    WFontPropSheet* sheet = OpenSheet(InterSourceFont(Slurp(kInterRoman)));
+    ASSERT_NE(sheet, nullptr);
+    ShowPage(sheet, 0);
+    WPage0* page = sheet->SamplePage();
+    QComboBox* box = page->InstanceBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    // The file's named instances in their order (as fontTools lists them), after the default.
+    EXPECT_EQ(ComboTexts(box),
+              (std::vector<std::string>{"Default", "Thin", "Extra Light", "Light", "Regular", "Medium",
+                                        "Semi Bold", "Bold", "Extra Bold", "Black"}));
+    EXPECT_EQ(box->currentIndex(), 0);
+    EXPECT_TRUE(page->SampleInstance().empty());
+    // In the header row: after the name field, before the size, above the sample.
+    const QRect name = page->GetDlgItem(IDC_PROP_FONT_NAME)->geometry();
+    EXPECT_LT(name.right(), box->geometry().left());
+    EXPECT_LT(box->geometry().right(), page->SizeBox()->geometry().left());
+    EXPECT_LT(box->geometry().bottom(), page->SampleArea().top());
+    EXPECT_EQ(box->geometry().top(), page->SizeBox()->geometry().top());
+    box->setCurrentIndex(7);
+    EXPECT_EQ(page->SampleInstance(), std::vector<double>{700});
+    EXPECT_EQ(box->toolTip(), QStringLiteral("Bold"));
+    delete sheet;
+}
+
+TEST_F(PageFonts, PickingAnInstanceRedrawsAndMeasuresTheSampleInIt) {
+    if (!std::filesystem::exists(kInterRoman)) GTEST_SKIP() << "fonts-inter-variable is not installed";
+    WFontPropSheet* sheet = OpenSheet(InterSourceFont(Slurp(kInterRoman)));
+    ASSERT_NE(sheet, nullptr);
+    ShowPage(sheet, 0);
+    WPage0* page = sheet->SamplePage();
+    ASSERT_NE(page->InstanceBox(), nullptr);
+    const QString text = QStringLiteral("The quick brown fox");
+    // Default, Thin, Regular, Bold, Black: the default is Regular's weight.
+    const int defaultInk = SampleInk(page, 0);
+    const qreal defaultWidth = page->MakeSampleFont()->Advance(text);
+    EXPECT_FALSE(page->MakeSampleFont()->DrawsInstance());
+    struct Case {
+        int entry;
+        double lowInk, highInk; // the share of the default's ink
+    };
+    const Case cases[] = {{1, 0.2, 0.6}, {4, 0.95, 1.05}, {7, 1.25, 1.8}, {9, 1.5, 2.3}};
+    qreal previousWidth = 0;
+    for (const Case& c : cases) {
+        const int ink = SampleInk(page, c.entry);
+        const std::unique_ptr<PageFont> font = page->MakeSampleFont();
+        EXPECT_TRUE(font->DrawsInstance()) << c.entry;
+        EXPECT_GT(ink, defaultInk * c.lowInk) << c.entry;
+        EXPECT_LT(ink, defaultInk * c.highInk) << c.entry;
+        // The instance's own advances lay the sample out: heavier is wider.
+        EXPECT_GT(font->Advance(text), previousWidth) << c.entry;
+        previousWidth = font->Advance(text);
+        if (c.entry == 4) {
+            EXPECT_NEAR(font->Advance(text), defaultWidth, defaultWidth * 0.01);
+        }
+    }
+    delete sheet;
+}
+
+TEST_F(PageFonts, AFontWithoutInstancesKeepsItsSampleHeaderAsItWas) {
+    image.WriteFile(kSymbol, fixtures::SymbolTrueType("Test Symbol"));
+    FontItem* f = AddFont(*app.m_sourceList, "Test Symbol", FT_TRUETYPE, kSymbol);
+    f->m_bInstalled = 0;
+    WFontPropSheet* sheet = OpenSheet(f);
+    ASSERT_NE(sheet, nullptr);
+    ShowPage(sheet, 0);
+    WPage0* page = sheet->SamplePage();
+    ASSERT_NE(page->InstanceBox(), nullptr);
+    EXPECT_FALSE(page->InstanceBox()->isVisible());
+    EXPECT_EQ(page->InstanceBox()->count(), 0);
+    const int dpi = page->logicalDpiX() > 0 ? page->logicalDpiX() : 96;
+    EXPECT_EQ(page->GetDlgItem(IDC_PROP_FONT_NAME)->width(), DialogUnitsToPixelsX(120, dpi));
+    EXPECT_FALSE(page->MakeSampleFont()->DrawsInstance());
+    delete sheet;
+}
+
+TEST_F(PageFonts, ADamagedVariableFontDrawsItsDefault) {
+    if (!std::filesystem::exists(kInterRoman)) GTEST_SKIP() << "fonts-inter-variable is not installed";
+    // The glyph variations overwritten: the axes and instances are still listed, none can be drawn.
+    std::string bytes = Slurp(kInterRoman);
+    const size_t entries = 12,
+                 count = static_cast<unsigned char>(bytes[4]) << 8 | static_cast<unsigned char>(bytes[5]);
+    size_t gvar = 0, gvarLength = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = entries + 16 * i;
+        if (bytes.compare(at, 4, "gvar") != 0) continue;
+        const auto u32 = [&bytes](size_t p) {
+            return size_t{static_cast<unsigned char>(bytes[p])} << 24 |
+                   size_t{static_cast<unsigned char>(bytes[p + 1])} << 16 |
+                   size_t{static_cast<unsigned char>(bytes[p + 2])} << 8 |
+                   size_t{static_cast<unsigned char>(bytes[p + 3])};
+        };
+        gvar = u32(at + 8);
+        gvarLength = u32(at + 12);
+    }
+    ASSERT_GT(gvarLength, 0u);
+    std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(gvar), gvarLength, '\xFF');
+    WFontPropSheet* sheet = OpenSheet(InterSourceFont(bytes));
+    ASSERT_NE(sheet, nullptr);
+    ShowPage(sheet, 0);
+    WPage0* page = sheet->SamplePage();
+    ASSERT_GT(page->InstanceBox()->count(), 1);
+    const int defaultInk = SampleInk(page, 0);
+    EXPECT_GT(defaultInk, 200);
+    // Bold draws what the default draws rather than nothing.
+    EXPECT_NEAR(SampleInk(page, 7), defaultInk, defaultInk * 0.05);
+    delete sheet;
 }
