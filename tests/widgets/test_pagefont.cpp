@@ -459,3 +459,33 @@ TEST_F(PageFonts, ADamagedVariableFontDrawsItsDefault) {
     EXPECT_NEAR(SampleInk(page, 7), defaultInk, defaultInk * 0.05);
     delete sheet;
 }
+
+TEST_F(PageFonts, TheSamplePrintsInThePickedInstance) {
+    if (!std::filesystem::exists(kInterRoman)) GTEST_SKIP() << "fonts-inter-variable is not installed";
+    if (std::system("pdftoppm -v >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils is not installed";
+    WFontPropSheet* sheet = OpenSheet(InterSourceFont(Slurp(kInterRoman)));
+    ASSERT_NE(sheet, nullptr);
+    ShowPage(sheet, 0);
+    QTemporaryDir dir;
+    // The ink of the sentence on the printed page, in the default and in Black.
+    std::vector<int> inks;
+    for (const int entry : {0, 9}) {
+        sheet->SamplePage()->InstanceBox()->setCurrentIndex(entry);
+        const std::string pdf = dir.filePath(QStringLiteral("sample%1.pdf").arg(entry)).toStdString();
+        platform::PrintChoice choice;
+        choice.outputFile = pdf;
+        ui.printAnswers.push_back(choice);
+        sheet->PrintButton()->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(std::filesystem::exists(pdf)) << entry;
+        const std::string png = pdf + "-shot";
+        ASSERT_EQ(std::system(("pdftoppm -r 100 -png -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
+        const QImage shot(QString::fromStdString(png + ".png"));
+        ASSERT_FALSE(shot.isNull());
+        inks.push_back(InkOf(shot.copy(100, 100, shot.width() - 200, 100)).Count());
+    }
+    EXPECT_GT(inks[0], 200);
+    EXPECT_GT(inks[1], inks[0] * 3 / 2);
+    EXPECT_TRUE(ui.boxes.empty());
+    delete sheet;
+}
