@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "resources/strings.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -77,6 +78,41 @@ bool ConfirmCompanions(platform::WindowHandle owner, const FontSelection& select
     return app.Ui().MessageBox(
                owner, FormatString(IDS_UNINSTALL_COLLECTION, {selected.front()->m_strFullName, names}),
                LoadString(caption), platform::kMbYesNo | platform::kMbIconQuestion) == platform::kIdYes;
+}
+
+// The faces of a collection selected together: the first uninstalls the file for all of them, and
+// each later face of that file only follows it out of the list.
+class CollectionFiles {
+public:
+    // The face of this batch that already uninstalled the font's file, or nullptr.
+    const FontItem* Leader(const FontItem& font) const {
+        const auto at = m_leaders.find(Key(font));
+        return at == m_leaders.end() ? nullptr : at->second;
+    }
+    // Called before the face's uninstall changes its path.
+    void Lead(const FontItem& font) {
+        if (!Key(font).empty()) m_keys[&font] = Key(font);
+    }
+    void Uninstalled(const FontItem& font) {
+        const auto key = m_keys.find(&font);
+        if (key != m_keys.end()) m_leaders.emplace(key->second, &font);
+    }
+
+private:
+    // The file an uninstall takes: a temporary font listed from the session may know only its
+    // original path.
+    static std::string Key(const FontItem& font) {
+        return platform::UpperAnsi(font.m_strFilePath.empty() ? font.m_strOriginalPath : font.m_strFilePath);
+    }
+    std::unordered_map<const FontItem*, std::string> m_keys;
+    std::unordered_map<std::string, const FontItem*> m_leaders;
+};
+
+// A later face of a collection takes the file path its leader's uninstall left.
+void FollowLeader(FontItem& font, const FontItem& leader) {
+    font.m_strFilePath = leader.m_strFilePath;
+    font.m_strOriginalPath = leader.m_strOriginalPath;
+    font.m_bInstalled = 0;
 }
 
 // Takes the companions of uninstalled faces out of the list and the pane: their file is gone.
@@ -176,17 +212,24 @@ void UninstallPermanentRows(PanePort& pane, bool toClipboard) {
     if (toClipboard) app.m_clipboard->RemoveAll();
 
     RemovedFonts removed;
+    CollectionFiles collections;
     bool failed = false, rowLeft = false, anyDone = false;
     {
         platform::BatchScope batch;
         for (FontItem* font : selected) {
-            if (!UninstallPermanent(*font)) {
+            const FontItem* leader = collections.Leader(*font);
+            collections.Lead(*font);
+            if (!leader && !UninstallPermanent(*font)) {
                 failed = true;
                 continue;
             }
             anyDone = true;
             auto owned = app.m_permList->RemoveAt(app.m_permList->Find(font));
-            if (inFontsFolder) RelocateFromFontsFolder(*font);
+            if (leader)
+                FollowLeader(*font, *leader);
+            else if (inFontsFolder)
+                RelocateFromFontsFolder(*font);
+            collections.Uninstalled(*font);
             if (!pane.RemoveRow(font)) failed = rowLeft = true;
             if (toClipboard && owned && !HoldsSameFontAndFile(*app.m_clipboard, *owned))
                 app.m_clipboard->AddTail(std::move(owned));
@@ -430,14 +473,20 @@ void DeleteTemporary(PanePort& tempPane) {
     const FontSelection companions = CollectionCompanions(selected, *app.m_tempList);
     if (!ConfirmCompanions(owner, selected, companions, IDS_UNINSTALL_TEMPORARILY)) return;
     RemovedFonts removed;
+    CollectionFiles collections;
     bool failed = false, rowLeft = false, anyDone = false;
     {
         platform::BatchScope batch;
         for (FontItem* font : selected) {
-            if (!UninstallTemporary(*font)) {
+            const FontItem* leader = collections.Leader(*font);
+            collections.Lead(*font);
+            if (leader)
+                FollowLeader(*font, *leader);
+            else if (!UninstallTemporary(*font)) {
                 failed = true;
                 continue;
             }
+            collections.Uninstalled(*font);
             anyDone = true;
             auto owned = app.m_tempList->RemoveAt(app.m_tempList->Find(font));
             if (!tempPane.RemoveRow(font)) failed = rowLeft = true;

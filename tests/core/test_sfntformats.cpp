@@ -545,6 +545,61 @@ TEST_F(ImageTest, UninstallingAFaceOfACollectionAsksForItsCompanions) {
     EXPECT_TRUE(platform::reg::EnumValues(platform::FontsRegistryKey()).empty());
 }
 
+// Every face of a collection selected together: the file goes once, with no failure reported and no
+// row left behind, whether the faces are deleted, cut or installed only for the session.
+TEST_F(ImageTest, UninstallingEveryFaceOfACollectionAtOnceTakesTheFileOnce) {
+    TempDir dir;
+    const std::string collection = MakeCollection(dir.Path() + "/pair.ttc");
+    if (collection.empty()) GTEST_SKIP() << "fonts-dejavu-core or python3-fonttools missing";
+    const std::string fonts = platform::CurrentImage().WindowsDir() + "\\Fonts\\";
+    const std::string source = "C:\\SRC\\PAIR.TTC";
+    image.WriteFile(source, collection);
+    app.m_clipboard = std::make_unique<FontList>();
+    struct Case {
+        const char* name;
+        bool temporary;
+        void (*uninstall)(PanePort&);
+    };
+    const Case cases[] = {{"delete", false, DeletePermanent},
+                          {"cut", false, CutPermanent},
+                          {"delete temporary", true, DeleteTemporary}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // An uninstall moves the file out of the Fonts folder.
+        image.WriteFile(fonts + "PAIR.TTC", collection);
+        FontItem face;
+        face.m_nType = FT_TRUETYPE;
+        face.m_strFilePath = c.temporary ? source : fonts + "PAIR.TTC";
+        ASSERT_EQ(face.EnsureTrueTypeInfo(), 1);
+        ASSERT_EQ(c.temporary ? InstallTemporaryRecorded(face) : InstallPermanent(face), 1);
+        app.m_bFontsChanged = 1;
+        ASSERT_EQ(app.RefreshInstalledFonts(), 1);
+        // The faces as this program installed them for the session: each knows its file.
+        if (c.temporary)
+            for (FontItem* f : *app.m_tempList) f->m_strFilePath = face.m_strFilePath;
+        std::unique_ptr<FontList>& slot = c.temporary ? app.m_tempList : app.m_permList;
+        FontList& list = *slot;
+        ASSERT_EQ(list.GetCount(), 2u);
+        FakePane pane(slot);
+        pane.Refill();
+        pane.SelectAll();
+        ui.boxes.clear();
+        ui.Answer(platform::kIdYes);
+        c.uninstall(pane);
+        ASSERT_EQ(ui.boxes.size(), 1u) << ui.boxes.back().text; // the confirmation alone
+        EXPECT_TRUE(pane.rows.empty());
+        EXPECT_TRUE(list.IsEmpty());
+        EXPECT_TRUE(platform::reg::EnumValues(platform::FontsRegistryKey()).empty());
+        EXPECT_TRUE(platform::ActiveFontFiles().empty());
+        // Both faces on the clipboard name the one file, where the uninstall left it.
+        if (c.uninstall == CutPermanent) {
+            ASSERT_EQ(app.m_clipboard->GetCount(), 2u);
+            EXPECT_EQ(app.m_clipboard->GetAt(0)->m_strFilePath, app.m_clipboard->GetAt(1)->m_strFilePath);
+            EXPECT_TRUE(platform::FileExists(app.m_clipboard->GetAt(1)->m_strFilePath));
+        }
+    }
+}
+
 TEST_F(ImageTest, OpenTypeSuffixAndCollectionNamesAreAccepted) {
     const std::string key = platform::FontsRegistryKey();
     ASSERT_EQ(platform::reg::SetString(key, "Other (OpenType)", "OTHER.OTF"), platform::kRegOk);
