@@ -186,6 +186,26 @@ FontItem* AppendUnlessHeld(FontList& list, std::unique_ptr<FontItem> item) {
     return list.AddTail(std::move(item));
 }
 
+// Installing one face of a collection installs its file, and so every face of it: the faces the list
+// does not hold yet join it (and the pane, when one is given), as the catalog lists them.
+bool AddCollectionFaces(FontList& list, PanePort* pane, const FontItem& installed) {
+    if (installed.m_nFaceCount < 2 || installed.m_strFilePath.empty()) return false;
+    bool added = false;
+    for (const platform::ActiveFace& face : platform::FacesOfFontFile(installed.m_strFilePath)) {
+        if (face.faceIndex == installed.m_nFaceIndex) continue;
+        auto item = std::make_unique<FontItem>(installed);
+        item->SetFromEnumLogFont(face.logFont);
+        item->SetFromTextMetric(face.textMetric);
+        item->m_nFaceIndex = face.faceIndex;
+        item->m_bInfoRead = 0; // the facts of its own face are read when asked for
+        if (FontItem* appended = AppendUnlessHeld(list, std::move(item))) {
+            if (pane) pane->AddRow(appended);
+            added = true;
+        }
+    }
+    return added;
+}
+
 void NoticeSkippedPermanent(platform::WindowHandle owner) {
     WFontMgrApp& app = TheApp();
     if (app.m_bShowWarnings)
@@ -342,6 +362,7 @@ void PasteIntoPermanent(PanePort& permPane, PanePort& tempPane) {
             if (!InstallPermanent(*x)) continue;
             if (FontItem* appended = AppendUnlessHeld(*app.m_permList, std::move(x))) {
                 permPane.AddRow(appended);
+                AddCollectionFaces(*app.m_permList, &permPane, *appended);
                 added = true;
             }
         }
@@ -388,7 +409,10 @@ int DropOnPermanent(DragState& drag, platform::WindowHandle owner) {
                 if (!CopyIntoFontsFolder(*x, folder)) continue;
             }
             if (!InstallPermanent(*x)) continue;
-            if (AppendUnlessHeld(*app.m_permList, std::move(x))) flags |= DROP_PERM_CHANGED;
+            if (FontItem* appended = AppendUnlessHeld(*app.m_permList, std::move(x))) {
+                AddCollectionFaces(*app.m_permList, nullptr, *appended);
+                flags |= DROP_PERM_CHANGED;
+            }
         }
     }
     return flags;
@@ -414,6 +438,7 @@ void PasteIntoTemporary(PanePort& tempPane) {
             if (!NoticeSameNameInstalled(*x, owner) || !InstallTemporaryRecorded(*x)) continue;
             if (FontItem* appended = AppendUnlessHeld(*app.m_tempList, std::move(x))) {
                 tempPane.AddRow(appended);
+                AddCollectionFaces(*app.m_tempList, &tempPane, *appended);
                 added = true;
             }
         }
@@ -447,7 +472,8 @@ int DropOnTemporary(DragState& drag, platform::WindowHandle owner) {
                 continue;
             }
             if (!NoticeSameNameInstalled(*x, owner) || !InstallTemporaryRecorded(*x)) continue;
-            AppendUnlessHeld(*app.m_tempList, std::move(x));
+            if (FontItem* appended = AppendUnlessHeld(*app.m_tempList, std::move(x)))
+                AddCollectionFaces(*app.m_tempList, nullptr, *appended);
             flags |= DROP_TEMP_CHANGED;
         }
     }

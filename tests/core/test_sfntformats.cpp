@@ -600,6 +600,49 @@ TEST_F(ImageTest, UninstallingEveryFaceOfACollectionAtOnceTakesTheFileOnce) {
     }
 }
 
+// Installing one face of a collection installs the file: the pane lists every face at once, as the
+// catalog lists them afterwards.
+TEST_F(ImageTest, InstallingOneFaceOfACollectionListsEveryFace) {
+    TempDir dir;
+    const std::string collection = MakeCollection(dir.Path() + "/pair.ttc");
+    if (collection.empty()) GTEST_SKIP() << "fonts-dejavu-core or python3-fonttools missing";
+    image.WriteFile("C:\\SRC\\PAIR.TTC", collection);
+    for (const bool temporary : {false, true}) {
+        SCOPED_TRACE(temporary ? "temporary" : "permanent");
+        app.m_bFontsChanged = 1;
+        ASSERT_EQ(app.RefreshInstalledFonts(), 1);
+        auto bold = std::make_unique<FontItem>();
+        bold->m_nType = FT_TRUETYPE;
+        bold->m_strFilePath = "C:\\SRC\\PAIR.TTC";
+        bold->m_nFaceIndex = 1;
+        ASSERT_EQ(bold->EnsureTrueTypeInfo(), 1);
+        app.m_clipboard = std::make_unique<FontList>();
+        app.m_clipboard->AddTail(std::move(bold));
+        FakePane permPane(app.m_permList), tempPane(app.m_tempList);
+        if (temporary)
+            PasteIntoTemporary(tempPane);
+        else
+            PasteIntoPermanent(permPane, tempPane);
+        FakePane& pane = temporary ? tempPane : permPane;
+        EXPECT_EQ(pane.RowNames(), (std::vector<std::string>{"DejaVu Sans", "DejaVu Sans Bold"}));
+        const FontList& list = temporary ? *app.m_tempList : *app.m_permList;
+        ASSERT_EQ(list.GetCount(), 2u);
+        for (const FontItem* face : list) {
+            EXPECT_EQ(face->m_nFaceIndex, face->m_strFullName == "DejaVu Sans Bold" ? 1 : 0);
+            EXPECT_EQ(face->m_strFilePath, list.GetAt(0)->m_strFilePath);
+        }
+        // Taken out again, both faces at once.
+        pane.SelectAll();
+        ui.Answer(platform::kIdYes);
+        if (temporary)
+            DeleteTemporary(pane);
+        else
+            DeletePermanent(pane);
+        EXPECT_TRUE(pane.rows.empty());
+        EXPECT_TRUE(platform::ActiveFontFiles().empty());
+    }
+}
+
 TEST_F(ImageTest, OpenTypeSuffixAndCollectionNamesAreAccepted) {
     const std::string key = platform::FontsRegistryKey();
     ASSERT_EQ(platform::reg::SetString(key, "Other (OpenType)", "OTHER.OTF"), platform::kRegOk);

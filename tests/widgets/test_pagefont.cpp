@@ -150,6 +150,16 @@ struct PageFonts : WindowFixture {
         f->m_bInstalled = 0;
         return f;
     }
+    // The sheet's active page printed into a PDF file of `dir`; its path, empty when none was written.
+    std::string PrintToPdf(WFontPropSheet* sheet, const QTemporaryDir& dir, const QString& name) {
+        const std::string pdf = dir.filePath(name).toStdString();
+        platform::PrintChoice choice;
+        choice.outputFile = pdf;
+        ui.printAnswers.push_back(choice);
+        sheet->PrintButton()->click();
+        QApplication::processEvents();
+        return std::filesystem::exists(pdf) ? pdf : std::string();
+    }
     // Inter's roman variable face in a Source folder, as the given bytes; the sheet reads its axes
     // and instances from the file.
     FontItem* InterSourceFont(const std::string& bytes) {
@@ -158,7 +168,23 @@ struct PageFonts : WindowFixture {
         f->m_bInstalled = 0;
         return f;
     }
+    // The Sample page of a sheet open on that face; nullptr when the sheet did not open. The
+    // fixture closes the sheet.
+    WPage0* InterSamplePage(const std::string& bytes) {
+        WFontPropSheet* sheet = OpenSheet(InterSourceFont(bytes));
+        if (!sheet) return nullptr;
+        ShowPage(sheet, 0);
+        return sheet->SamplePage();
+    }
 };
+
+// The first page of a PDF file at `dpi` dots per inch; a null image when it could not be made.
+QImage PdfPage(const std::string& pdf, int dpi) {
+    const std::string png = pdf + "-shot";
+    const std::string command =
+        "pdftoppm -r " + std::to_string(dpi) + " -png -singlefile '" + pdf + "' '" + png + "'";
+    return std::system(command.c_str()) == 0 ? QImage(QString::fromStdString(png + ".png")) : QImage();
+}
 
 std::vector<std::string> ComboTexts(const QComboBox* box) {
     std::vector<std::string> texts;
@@ -325,13 +351,8 @@ TEST_F(PageFonts, TheSampleAndTheTablePrintTheType1OutlineItself) {
     QTemporaryDir dir;
     for (int page : {0, 2}) {
         ShowPage(sheet, page);
-        const std::string pdf = dir.filePath(QStringLiteral("page%1.pdf").arg(page)).toStdString();
-        platform::PrintChoice choice;
-        choice.outputFile = pdf;
-        ui.printAnswers.push_back(choice);
-        sheet->PrintButton()->click();
-        QApplication::processEvents();
-        ASSERT_TRUE(std::filesystem::exists(pdf)) << page;
+        const std::string pdf = PrintToPdf(sheet, dir, QStringLiteral("page%1.pdf").arg(page));
+        ASSERT_FALSE(pdf.empty()) << page;
         // The outline goes into the PDF as the glyphs' own curves: no substitute face is embedded
         // beside the printer's default font of the header and labels.
         const std::string list = pdf + ".fonts";
@@ -340,9 +361,7 @@ TEST_F(PageFonts, TheSampleAndTheTablePrintTheType1OutlineItself) {
         EXPECT_EQ(std::count(fonts.begin(), fonts.end(), '\n'), 3) << fonts; // two heading lines, one font
         if (page != 0) continue;
         // The sentence is there, in the inch below the top margin, at 50 dots per inch.
-        const std::string png = pdf + "-shot";
-        ASSERT_EQ(std::system(("pdftoppm -r 50 -png -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
-        const QImage shot(QString::fromStdString(png + ".png"));
+        const QImage shot = PdfPage(pdf, 50);
         ASSERT_FALSE(shot.isNull());
         EXPECT_GT(InkOf(shot.copy(50, 50, shot.width() - 100, 50)).Count(), 200);
     }
@@ -351,10 +370,8 @@ TEST_F(PageFonts, TheSampleAndTheTablePrintTheType1OutlineItself) {
 
 TEST_F(PageFonts, TheSampleOfAVariableFontOffersItsNamedInstancesBesideTheSize) {
     if (!std::filesystem::exists(kInterRoman)) GTEST_SKIP() << "fonts-inter-variable is not installed";
-    WFontPropSheet* sheet = OpenSheet(InterSourceFont(Slurp(kInterRoman)));
-    ASSERT_NE(sheet, nullptr);
-    ShowPage(sheet, 0);
-    WPage0* page = sheet->SamplePage();
+    WPage0* page = InterSamplePage(Slurp(kInterRoman));
+    ASSERT_NE(page, nullptr);
     QComboBox* box = page->InstanceBox();
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isVisible());
@@ -373,15 +390,12 @@ TEST_F(PageFonts, TheSampleOfAVariableFontOffersItsNamedInstancesBesideTheSize) 
     box->setCurrentIndex(7);
     EXPECT_EQ(page->SampleInstance(), std::vector<double>{700});
     EXPECT_EQ(box->toolTip(), QStringLiteral("Bold"));
-    delete sheet;
 }
 
 TEST_F(PageFonts, PickingAnInstanceRedrawsAndMeasuresTheSampleInIt) {
     if (!std::filesystem::exists(kInterRoman)) GTEST_SKIP() << "fonts-inter-variable is not installed";
-    WFontPropSheet* sheet = OpenSheet(InterSourceFont(Slurp(kInterRoman)));
-    ASSERT_NE(sheet, nullptr);
-    ShowPage(sheet, 0);
-    WPage0* page = sheet->SamplePage();
+    WPage0* page = InterSamplePage(Slurp(kInterRoman));
+    ASSERT_NE(page, nullptr);
     ASSERT_NE(page->InstanceBox(), nullptr);
     const QString text = QStringLiteral("The quick brown fox");
     // Default, Thin, Regular, Bold, Black: the default is Regular's weight.
@@ -407,7 +421,6 @@ TEST_F(PageFonts, PickingAnInstanceRedrawsAndMeasuresTheSampleInIt) {
             EXPECT_NEAR(font->Advance(text), defaultWidth, defaultWidth * 0.01);
         }
     }
-    delete sheet;
 }
 
 TEST_F(PageFonts, AFontWithoutInstancesKeepsItsSampleHeaderAsItWas) {
@@ -448,16 +461,13 @@ TEST_F(PageFonts, ADamagedVariableFontDrawsItsDefault) {
     }
     ASSERT_GT(gvarLength, 0u);
     std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(gvar), gvarLength, '\xFF');
-    WFontPropSheet* sheet = OpenSheet(InterSourceFont(bytes));
-    ASSERT_NE(sheet, nullptr);
-    ShowPage(sheet, 0);
-    WPage0* page = sheet->SamplePage();
+    WPage0* page = InterSamplePage(bytes);
+    ASSERT_NE(page, nullptr);
     ASSERT_GT(page->InstanceBox()->count(), 1);
     const int defaultInk = SampleInk(page, 0);
     EXPECT_GT(defaultInk, 200);
     // Bold draws what the default draws rather than nothing.
     EXPECT_NEAR(SampleInk(page, 7), defaultInk, defaultInk * 0.05);
-    delete sheet;
 }
 
 TEST_F(PageFonts, TheSamplePrintsInThePickedInstance) {
@@ -471,16 +481,9 @@ TEST_F(PageFonts, TheSamplePrintsInThePickedInstance) {
     std::vector<int> inks;
     for (const int entry : {0, 9}) {
         sheet->SamplePage()->InstanceBox()->setCurrentIndex(entry);
-        const std::string pdf = dir.filePath(QStringLiteral("sample%1.pdf").arg(entry)).toStdString();
-        platform::PrintChoice choice;
-        choice.outputFile = pdf;
-        ui.printAnswers.push_back(choice);
-        sheet->PrintButton()->click();
-        QApplication::processEvents();
-        ASSERT_TRUE(std::filesystem::exists(pdf)) << entry;
-        const std::string png = pdf + "-shot";
-        ASSERT_EQ(std::system(("pdftoppm -r 100 -png -singlefile '" + pdf + "' '" + png + "'").c_str()), 0);
-        const QImage shot(QString::fromStdString(png + ".png"));
+        const std::string pdf = PrintToPdf(sheet, dir, QStringLiteral("sample%1.pdf").arg(entry));
+        ASSERT_FALSE(pdf.empty()) << entry;
+        const QImage shot = PdfPage(pdf, 100);
         ASSERT_FALSE(shot.isNull());
         inks.push_back(InkOf(shot.copy(100, 100, shot.width() - 200, 100)).Count());
     }
