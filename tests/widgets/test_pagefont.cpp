@@ -2,12 +2,14 @@
 // checked against FreeType's rendering of that file, a symbol font through its symbol map for every
 // code from 32 to 255, and a variable font in the instance the Sample page offers.
 #include "app/ui/QtUiPort.h"
+#include "dialogs/WDialog.h"
 #include "fontdata/Type1.h"
 #include "platform/fonttable.h"
 #include "properties/ui/PageFont.h"
 #include "properties/ui/WFontPropPages.h"
 #include "properties/ui/WFontPropSheet.h"
 #include "resources/dialogs.h"
+#include "resources/helpmaps.h"
 #include "resources/resource.h"
 #include "tests/support/FontFixtures.h"
 #include "tests/widgets/WindowFixture.h"
@@ -387,6 +389,8 @@ TEST_F(PageFonts, TheSampleOfAVariableFontOffersItsNamedInstancesBesideTheSize) 
     EXPECT_LT(box->geometry().right(), page->SizeBox()->geometry().left());
     EXPECT_LT(box->geometry().bottom(), page->SampleArea().top());
     EXPECT_EQ(box->geometry().top(), page->SizeBox()->geometry().top());
+    // Its context help, as every control of the page has.
+    EXPECT_EQ(LoadHelpMap(page->TemplateId())->ContextOf(WDialog::ControlIdOf(box)), 33161u);
     box->setCurrentIndex(7);
     EXPECT_EQ(page->SampleInstance(), std::vector<double>{700});
     EXPECT_EQ(box->toolTip(), QStringLiteral("Bold"));
