@@ -2,6 +2,7 @@
 // WOFF and WOFF2 files made from them at test time, damaged containers, the Source scan, and the
 // registration of collections.
 #include "app/WFontMgrApp.h"
+#include "fontdata/InstanceFace.h"
 #include "fontdata/SfntTables.h"
 #include "fontdata/TrueTypeReader.h"
 #include "fontdata/registration.h"
@@ -287,6 +288,25 @@ TEST_F(WebFonts, ReadTheSameFactsAsTheFontTheyCameFrom) {
             EXPECT_EQ(packed.m_instances.size(), plain.m_instances.size());
             // WOFF2 may drop a DSIG or reorder nothing we flag: the known tables are the same.
             EXPECT_TRUE(std::equal(plain.m_bTable, plain.m_bTable + kTableCount, packed.m_bTable));
+        }
+    }
+}
+
+// A variable web font draws its instances from the packed file as from the font it came from.
+TEST_F(WebFonts, AVariableWebFontGivesTheInstancesOfItsSource) {
+    const auto inter = std::find_if(sources.begin(), sources.end(),
+                                    [](const std::string& s) { return s.ends_with(".var.ttf"); });
+    if (inter == sources.end()) GTEST_SKIP() << "fonts-inter-variable is not installed";
+    const InstanceFace plain(*inter, 0, {700}, 100);
+    ASSERT_TRUE(plain.IsValid());
+    for (const char* flavour : {"woff", "woff2"}) {
+        SCOPED_TRACE(flavour);
+        const InstanceFace packed(Packed(*inter, flavour), 0, {700}, 100);
+        ASSERT_TRUE(packed.IsValid());
+        for (const uint32_t glyph : {1u, 50u, 100u, 500u}) {
+            EXPECT_TRUE(packed.Glyph(glyph).loaded) << glyph;
+            EXPECT_DOUBLE_EQ(packed.Glyph(glyph).advance, plain.Glyph(glyph).advance) << glyph;
+            EXPECT_EQ(packed.Glyph(glyph).outline.size(), plain.Glyph(glyph).outline.size()) << glyph;
         }
     }
 }
