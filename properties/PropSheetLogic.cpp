@@ -121,6 +121,11 @@ std::vector<double> SampleInstanceCoordinates(const FontItem& item, int entry) {
     return item.m_instances[static_cast<size_t>(entry) - 1].coordinates;
 }
 
+int InstanceChoiceLeft(int nameLeft, int nameMin, int gap, int left, int right, int wanted) {
+    const int leftmost = nameLeft + nameMin + gap;
+    return std::min(left, std::max(right - wanted, leftmost));
+}
+
 platform::LOGFONTA PageLogFont(const FontItem& item) {
     platform::LOGFONTA lf = item.m_logFont.elfLogFont;
     std::memset(lf.lfFaceName, 0, sizeof lf.lfFaceName);

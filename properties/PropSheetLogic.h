@@ -66,6 +66,11 @@ std::vector<std::string> SampleInstanceNames(const FontItem& item);
 // and for an entry the font does not have.
 std::vector<double> SampleInstanceCoordinates(const FontItem& item, int entry);
 
+// Where the choice of instance begins in the page's header: it keeps its right edge (`right`, one
+// past its last pixel) and grows leftward from `left` to the `wanted` width of its longest name, as
+// far as the name field (from `nameLeft`) keeps `nameMin` pixels and a `gap` before it.
+int InstanceChoiceLeft(int nameLeft, int nameMin, int gap, int left, int right, int wanted);
+
 // A copy of the item's logical font with the family name as face name (cut to 31 characters).
 platform::LOGFONTA PageLogFont(const FontItem& item);
 

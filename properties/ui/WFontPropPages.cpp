@@ -153,15 +153,23 @@ void WPage0::OfferInstances() {
     instances->setEditable(false);
     for (const std::string& name : names) instances->addItem(FromAnsi(name));
     instances->setCurrentIndex(0);
+    // Its size hint then measures the names: the box was shown empty, which fixed the hint before.
+    instances->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     instances->setMaxVisibleItems(std::min(static_cast<int>(names.size()), 20));
     // The template's height includes the dropped-down list; its list shows the whole names.
     instances->resize(instances->width(), instances->sizeHint().height());
     instances->view()->setMinimumWidth(instances->view()->sizeHintForColumn(0) + 24);
     instances->setToolTip(instances->currentText());
-    // The name field ends where the choice begins.
+    // The choice widens over the name field for its longest name, and the name field ends where it
+    // begins.
     if (QWidget* name = GetDlgItem(IDC_PROP_FONT_NAME)) {
-        const int gap = DialogUnitsToPixelsX(3, logicalDpiX() > 0 ? logicalDpiX() : 96);
-        name->resize(std::max(instances->x() - gap - name->x(), 0), name->height());
+        const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+        const int gap = DialogUnitsToPixelsX(3, dpi);
+        const QRect box = instances->geometry();
+        const int left = InstanceChoiceLeft(name->x(), DialogUnitsToPixelsX(40, dpi), gap, box.left(),
+                                            box.left() + box.width(), instances->sizeHint().width());
+        instances->setGeometry(left, box.top(), box.left() + box.width() - left, box.height());
+        name->resize(std::max(left - gap - name->x(), 0), name->height());
     }
     instances->show();
     connect(instances, &QComboBox::currentIndexChanged, this, [this, instances](int index) {

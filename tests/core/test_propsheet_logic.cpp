@@ -110,6 +110,20 @@ TEST(PropSheetLogic, AVariableFontOffersItsDefaultThenItsNamedInstances) {
     EXPECT_TRUE(SampleInstanceCoordinates(item, 1).empty());
 }
 
+TEST(PropSheetLogic, TheChoiceOfInstanceWidensOverTheNameFieldAsFarAsItMay) {
+    // The name field from 75 keeps 60 pixels and a gap of 5: the choice may begin at 140 at most.
+    struct Case {
+        int left, right, wanted, expected;
+    } cases[] = {
+        {165, 261, 80, 165},  // its longest name fits: it stays as it is
+        {165, 261, 120, 141}, // wider, to the left
+        {165, 261, 200, 140}, // as far as the name field allows
+        {130, 261, 50, 130},  // already left of that: never narrower
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InstanceChoiceLeft(75, 60, 5, c.left, c.right, c.wanted), c.expected) << c.wanted;
+}
+
 TEST(PropSheetLogic, CharacterNames) {
     struct Case {
         int code;

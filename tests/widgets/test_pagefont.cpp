@@ -389,6 +389,10 @@ TEST_F(PageFonts, TheSampleOfAVariableFontOffersItsNamedInstancesBesideTheSize) 
     EXPECT_LT(box->geometry().right(), page->SizeBox()->geometry().left());
     EXPECT_LT(box->geometry().bottom(), page->SampleArea().top());
     EXPECT_EQ(box->geometry().top(), page->SizeBox()->geometry().top());
+    // Wide enough for its longest name, the name field keeping room for a short name.
+    EXPECT_GE(box->width(), box->sizeHint().width());
+    const int dpi = page->logicalDpiX() > 0 ? page->logicalDpiX() : 96;
+    EXPECT_GE(name.width(), DialogUnitsToPixelsX(40, dpi));
     // Its context help, as every control of the page has.
     EXPECT_EQ(LoadHelpMap(page->TemplateId())->ContextOf(WDialog::ControlIdOf(box)), 33161u);
     box->setCurrentIndex(7);
