@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "resources/strings.h"
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -37,6 +38,22 @@ int NoticeAlready(const Sel& selection, const FontList& installed, unsigned text
         return 1;
     }
     return 0;
+}
+
+// Takes the fonts out of the list in one pass (one at a time would move the rest of a long list
+// for each) and hands them over in the order given; a font the list does not hold gives nullptr.
+std::vector<std::unique_ptr<FontItem>> TakeOutAll(FontList& list, const FontSelection& fonts) {
+    const std::unordered_set<const FontItem*> wanted(fonts.begin(), fonts.end());
+    std::unordered_map<const FontItem*, std::unique_ptr<FontItem>> taken;
+    for (auto& owned : list.RemoveIf([&](const FontItem* f) { return wanted.count(f) != 0; }))
+        taken.emplace(owned.get(), std::move(owned));
+    std::vector<std::unique_ptr<FontItem>> out;
+    out.reserve(fonts.size());
+    for (const FontItem* font : fonts) {
+        auto it = taken.find(font);
+        out.push_back(it == taken.end() ? nullptr : std::move(it->second));
+    }
+    return out;
 }
 
 // Takes a font out of a list, keeping it alive in `removed` when given.
@@ -176,7 +193,8 @@ void UninstallPermanentRows(PanePort& pane, bool toClipboard) {
     if (toClipboard) app.m_clipboard->RemoveAll();
 
     RemovedFonts removed;
-    bool failed = false, rowLeft = false, anyDone = false;
+    bool failed = false, rowLeft = false;
+    FontSelection done;
     {
         platform::BatchScope batch;
         for (FontItem* font : selected) {
@@ -184,16 +202,18 @@ void UninstallPermanentRows(PanePort& pane, bool toClipboard) {
                 failed = true;
                 continue;
             }
-            anyDone = true;
-            auto owned = app.m_permList->RemoveAt(app.m_permList->Find(font));
+            done.push_back(font);
             if (inFontsFolder) RelocateFromFontsFolder(*font);
             if (!pane.RemoveRow(font)) failed = rowLeft = true;
-            if (toClipboard && owned && !HoldsSameFontAndFile(*app.m_clipboard, *owned))
-                app.m_clipboard->AddTail(std::move(owned));
-            else if (owned)
-                removed.push_back(std::move(owned));
         }
     }
+    for (auto& owned : TakeOutAll(*app.m_permList, done)) {
+        if (toClipboard && owned && !HoldsSameFontAndFile(*app.m_clipboard, *owned))
+            app.m_clipboard->AddTail(std::move(owned));
+        else if (owned)
+            removed.push_back(std::move(owned));
+    }
+    const bool anyDone = !done.empty();
     if (anyDone) DropCompanions(companions, *app.m_permList, pane, removed, rowLeft);
     // A row that would not go must not outlive its font.
     if (rowLeft) pane.Refill();
@@ -430,7 +450,8 @@ void DeleteTemporary(PanePort& tempPane) {
     const FontSelection companions = CollectionCompanions(selected, *app.m_tempList);
     if (!ConfirmCompanions(owner, selected, companions, IDS_UNINSTALL_TEMPORARILY)) return;
     RemovedFonts removed;
-    bool failed = false, rowLeft = false, anyDone = false;
+    bool failed = false, rowLeft = false;
+    FontSelection done;
     {
         platform::BatchScope batch;
         for (FontItem* font : selected) {
@@ -438,12 +459,13 @@ void DeleteTemporary(PanePort& tempPane) {
                 failed = true;
                 continue;
             }
-            anyDone = true;
-            auto owned = app.m_tempList->RemoveAt(app.m_tempList->Find(font));
+            done.push_back(font);
             if (!tempPane.RemoveRow(font)) failed = rowLeft = true;
-            if (owned) removed.push_back(std::move(owned));
         }
     }
+    for (auto& owned : TakeOutAll(*app.m_tempList, done))
+        if (owned) removed.push_back(std::move(owned));
+    const bool anyDone = !done.empty();
     if (anyDone) DropCompanions(companions, *app.m_tempList, tempPane, removed, rowLeft);
     if (rowLeft) tempPane.Refill();
     platform::PostFontChange();

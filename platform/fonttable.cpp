@@ -586,6 +586,19 @@ std::string TableFile() {
     return CurrentImage().SessionDir() + "/fonttable";
 }
 
+// The first line of the table file, which names its version; empty when there is none.
+std::string TableVersion(const std::string& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};
+    char buf[64];
+    ssize_t n = ::pread(fd, buf, sizeof buf, 0);
+    ::close(fd);
+    if (n <= 0) return {};
+    std::string line(buf, static_cast<size_t>(n));
+    size_t nl = line.find('\n');
+    return nl == std::string::npos ? std::string() : line.substr(0, nl);
+}
+
 std::optional<std::vector<TableEntry>> ParseTable(const std::string& bytes) {
     std::vector<TableEntry> entries;
     std::vector<std::string> lines = Split(bytes, '\n');
@@ -614,7 +627,8 @@ std::optional<std::vector<TableEntry>> ParseTable(const std::string& bytes) {
     return entries;
 }
 
-bool WriteTable(const std::vector<TableEntry>& entries) {
+// `version` gets the first line written.
+bool WriteTable(const std::vector<TableEntry>& entries, std::string* version = nullptr) {
     // Every version of the table carries a fresh random tag in its first line, so that a reader can
     // tell versions apart by that line alone (dates are too coarse, inode numbers get reused).
     // Drawn afresh each time: a generator's state would be shared by forked processes.
@@ -622,9 +636,22 @@ bool WriteTable(const std::vector<TableEntry>& entries) {
     char tag[24];
     std::snprintf(tag, sizeof tag, " %08x%08x", static_cast<unsigned>(random()),
                   static_cast<unsigned>(random()));
-    std::string bytes = std::string(kTableHeader) + tag + "\n";
-    for (const auto& e : entries) bytes += std::to_string(e.count) + "\t" + e.path + "\n";
-    return host::WriteFileAtomic(TableFile(), bytes);
+    const std::string header = std::string(kTableHeader) + tag;
+    size_t size = header.size() + 1;
+    for (const auto& e : entries) size += e.path.size() + 13;
+    std::string bytes;
+    bytes.reserve(size);
+    bytes += header;
+    bytes += '\n';
+    char count[16];
+    for (const auto& e : entries) {
+        bytes.append(count, static_cast<size_t>(std::snprintf(count, sizeof count, "%d\t", e.count)));
+        bytes += e.path;
+        bytes += '\n';
+    }
+    if (!host::WriteFileAtomic(TableFile(), bytes)) return false;
+    if (version) *version = header;
+    return true;
 }
 
 // Resolves a path the way AddFontResourceA takes it: a bare file name lives in the Fonts folder.
@@ -690,13 +717,17 @@ std::vector<TableEntry> BootEntries() {
 
 // The table for a change: the session made current, a missing or damaged table rebuilt from the
 // boot-time fonts. The caller holds the ImageLock.
-std::vector<TableEntry> TableForChange() {
+// `version` gets the table's first line.
+std::vector<TableEntry> TableForChange(std::string* version = nullptr) {
     EnsureSession();
     if (auto bytes = host::ReadFile(TableFile())) {
-        if (auto entries = ParseTable(*bytes)) return *entries;
+        if (auto entries = ParseTable(*bytes)) {
+            if (version) *version = bytes->substr(0, std::min(bytes->find('\n'), bytes->size()));
+            return *entries;
+        }
     }
     std::vector<TableEntry> entries = BootEntries();
-    WriteTable(entries);
+    WriteTable(entries, version);
     return entries;
 }
 
@@ -712,18 +743,24 @@ struct PendingTable {
     // question and kept up to date by the batch's adds and removals.
     bool namesMade = false;
     std::unordered_map<std::string, std::vector<std::string>> filesByFullName;
+    std::string version; // the first line of the table file the entries were read from or written to
 };
 
-// The full names of the faces of an active file, each once.
-std::vector<std::string> FullNamesOf(const std::string& windowsPath) {
+// The full names of a file's faces, each once.
+std::vector<std::string> FullNamesIn(const FileFacts& facts) {
     std::vector<std::string> names;
-    auto host = HostPath(windowsPath);
-    if (!host) return names;
-    for (const FaceFacts& f : FactsOf(*host).faces) {
+    for (const FaceFacts& f : facts.faces) {
         std::string name(f.logFont.elfFullName, strnlen(f.logFont.elfFullName, sizeof f.logFont.elfFullName));
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
     }
     return names;
+}
+
+// The full names of the faces of an active file, each once.
+std::vector<std::string> FullNamesOf(const std::string& windowsPath) {
+    auto host = HostPath(windowsPath);
+    if (!host) return {};
+    return FullNamesIn(FactsOf(*host));
 }
 
 PendingTable& ThePendingTable() {
@@ -731,12 +768,47 @@ PendingTable& ThePendingTable() {
     return p;
 }
 
+// The table as this process's last batch left it, with its indexes. The next batch takes it up
+// again while the file still holds that version, instead of parsing and indexing the whole table.
+PendingTable& RetainedTable() {
+    static PendingTable& p = *new PendingTable;
+    return p;
+}
+
+// Drops the entries a batch removed, keeping the path index in step without building it again.
+void DropRemovedEntries(PendingTable& p) {
+    constexpr size_t kGone = static_cast<size_t>(-1);
+    std::vector<size_t> moved(p.entries.size(), kGone);
+    size_t kept = 0;
+    for (size_t i = 0; i < p.entries.size(); ++i) {
+        if (p.entries[i].count == 0) continue;
+        moved[i] = kept;
+        if (kept != i) p.entries[kept] = std::move(p.entries[i]);
+        ++kept;
+    }
+    p.entries.resize(kept);
+    for (auto it = p.byPath.begin(); it != p.byPath.end();) {
+        if (moved[it->second] == kGone) {
+            it = p.byPath.erase(it);
+        } else {
+            it->second = moved[it->second];
+            ++it;
+        }
+    }
+}
+
 void WritePendingTable() {
     PendingTable p = std::move(ThePendingTable());
     ThePendingTable() = PendingTable{};
-    if (!p.held || !p.changed) return;
-    std::erase_if(p.entries, [](const TableEntry& e) { return e.count == 0; });
-    WriteTable(p.entries);
+    RetainedTable() = PendingTable{};
+    if (!p.held) return;
+    if (p.changed) {
+        DropRemovedEntries(p);
+        if (!WriteTable(p.entries, &p.version)) return;
+    }
+    p.held = false;
+    p.changed = false;
+    RetainedTable() = std::move(p);
 }
 
 // The table of the open batch, for a change; the caller holds the ImageLock.
@@ -745,10 +817,18 @@ PendingTable& BatchTable() {
     const std::string file = TableFile();
     if (p.held && p.file != file) WritePendingTable();
     if (!p.held) {
-        p.entries = TableForChange();
-        p.file = file;
+        PendingTable kept = std::move(RetainedTable());
+        RetainedTable() = PendingTable{};
+        EnsureSession(); // a restart replaces the table
+        if (kept.file == file && !kept.version.empty() && TableVersion(file) == kept.version) {
+            p = std::move(kept);
+        } else {
+            p.entries = TableForChange(&p.version);
+            p.file = file;
+            for (size_t i = 0; i < p.entries.size(); ++i)
+                p.byPath.try_emplace(UpperAnsi(p.entries[i].path), i);
+        }
         p.held = true;
-        for (size_t i = 0; i < p.entries.size(); ++i) p.byPath.try_emplace(UpperAnsi(p.entries[i].path), i);
         // Let go at the end of the batch, written or not.
         DeferUntilBatchEnd(&p, WritePendingTable);
     }
@@ -792,19 +872,6 @@ struct SnapshotEntry {
     const FileFacts* facts = nullptr; // points into the cache (node-based map: stable)
     uint64_t moment = 0;              // the read moment its facts were last checked in
 };
-
-// The first line of the table file, which names its version; empty when there is none.
-std::string TableVersion(const std::string& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};
-    char buf[64];
-    ssize_t n = ::pread(fd, buf, sizeof buf, 0);
-    ::close(fd);
-    if (n <= 0) return {};
-    std::string line(buf, static_cast<size_t>(n));
-    size_t nl = line.find('\n');
-    return nl == std::string::npos ? std::string() : line.substr(0, nl);
-}
 
 struct Snapshot {
     std::string root;
@@ -989,6 +1056,25 @@ ActiveFace MakeActiveFace(const SnapshotEntry& e, const FaceFacts& f) {
     return a;
 }
 
+// Indexes the batch's table by full name. The files an enumeration of the same table version has
+// looked at already give their names from the facts it holds, without another look at each file.
+void MakeNameIndex(PendingTable& p) {
+    const Snapshot& s = TheSnapshot();
+    const bool sameTable = s.root == CurrentImage().Root() && !s.version.empty() && s.version == p.version;
+    std::vector<const std::string*> keys(p.entries.size());
+    for (const auto& [key, at] : p.byPath) keys[at] = &key;
+    for (size_t i = 0; i < p.entries.size(); ++i) {
+        const TableEntry& e = p.entries[i];
+        if (e.count == 0) continue;
+        const FileFacts* facts = nullptr;
+        if (sameTable && keys[i])
+            if (auto it = s.byPath.find(*keys[i]); it != s.byPath.end()) facts = s.entries[it->second].facts;
+        for (const std::string& name : facts ? FullNamesIn(*facts) : FullNamesOf(e.path))
+            p.filesByFullName[name].push_back(e.path);
+    }
+    p.namesMade = true;
+}
+
 } // namespace
 
 std::string FontsRegistryKey() {
@@ -1101,13 +1187,7 @@ std::vector<std::string> ActiveFilesOfFullName(const std::string& fullName) {
         // look at every active file each time.
         ImageLock lock;
         PendingTable& p = BatchTable();
-        if (!p.namesMade) {
-            for (const TableEntry& e : p.entries)
-                if (e.count > 0)
-                    for (const std::string& name : FullNamesOf(e.path))
-                        p.filesByFullName[name].push_back(e.path);
-            p.namesMade = true;
-        }
+        if (!p.namesMade) MakeNameIndex(p);
         auto it = p.filesByFullName.find(wanted);
         return it == p.filesByFullName.end() ? out : it->second;
     }
@@ -1170,6 +1250,7 @@ void ClearFontFactsCache(bool stored) {
     Persist().imageTag = tag; // so that no forgotten entry passes for this image's
     Snapshot& s = TheSnapshot();
     s = Snapshot{};
+    RetainedTable() = PendingTable{}; // its name index came from the facts
 }
 
 uint64_t FontFilesReadForFacts() {

@@ -1,5 +1,6 @@
 #include "platform/fonttable.h"
 
+#include "platform/batch.h"
 #include "platform/hostfs.h"
 #include "platform/lock.h"
 #include "platform/profile.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -383,4 +385,55 @@ TEST_F(FontTableTest, TwoProcessesKeepTheExactCount) {
     EXPECT_EQ(FontResourceCount(path), 1);
     EXPECT_EQ(RemoveFontResource(path), 1);
     EXPECT_EQ(RemoveFontResource(path), 0);
+}
+
+// Each batch takes up the table and registry as this process left them only while nobody changed
+// them since: what another program did between two batches, or a failed change inside one, is
+// never lost or written over.
+TEST_F(FontTableTest, BatchesKeepWhatAnotherProgramChangedBetweenThem) {
+    const std::string key = FontsRegistryKey();
+    const std::string sans = "D:\\FONTS\\DejaVuSans.ttf", bold = "D:\\FONTS\\DejaVuSans-Bold.ttf",
+                      oblique = "D:\\FONTS\\DejaVuSans-Oblique.ttf", serif = "D:\\FONTS\\DejaVuSerif.ttf";
+    auto inOtherProgram = [](const std::function<bool()>& work) {
+        pid_t pid = ::fork();
+        if (pid == 0) ::_exit(work() ? 0 : 1);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    };
+    auto files = [] {
+        std::vector<std::string> out;
+        for (const auto& f : ActiveFontFiles()) out.push_back(f.path + "=" + std::to_string(f.count));
+        return out;
+    };
+    {
+        BatchScope batch;
+        ASSERT_EQ(AddFontResource(sans), 1);
+        ASSERT_EQ(reg::SetString(key, "Sans (TrueType)", sans), kRegOk);
+        // Asked inside the batch, as an install asks before it adds: the name index is made.
+        EXPECT_EQ(ActiveFilesOfFullName("DejaVu Sans"), std::vector<std::string>{sans});
+    }
+    inOtherProgram([&] {
+        return AddFontResource(bold) == 1 && RemoveFontResource(sans) == 1 &&
+               reg::SetString(key, "Bold (TrueType)", bold) == kRegOk;
+    });
+    {
+        BatchScope batch;
+        EXPECT_TRUE(ActiveFilesOfFullName("DejaVu Sans").empty());
+        EXPECT_EQ(ActiveFilesOfFullName("DejaVu Sans Bold"), std::vector<std::string>{bold});
+        // A change that fails first leaves the registry as it was for the next.
+        EXPECT_EQ(reg::DeleteValue(key, "No Such Font (TrueType)"), kRegNotFound);
+        ASSERT_EQ(AddFontResource(oblique), 1);
+        ASSERT_EQ(reg::SetString(key, "Oblique (TrueType)", oblique), kRegOk);
+    }
+    inOtherProgram([&] { return AddFontResource(serif) == 1 && RemoveFontResource(oblique) == 1; });
+    {
+        BatchScope batch;
+        ASSERT_EQ(AddFontResource(oblique), 1);
+        EXPECT_EQ(RemoveFontResource(bold), 1);
+    }
+    EXPECT_EQ(files(), (std::vector<std::string>{serif + "=1", oblique + "=1"}));
+    std::string out;
+    for (const char* name : {"Sans (TrueType)", "Bold (TrueType)", "Oblique (TrueType)"})
+        EXPECT_EQ(reg::QueryString(key, name, out), kRegOk) << name;
 }
