@@ -73,14 +73,24 @@ bool Confirm(platform::WindowHandle owner, unsigned text, unsigned caption) {
 // The fonts of the list that share a file with a selected font without being selected: the other
 // faces of a collection, which go when its file is uninstalled.
 FontSelection CollectionCompanions(const FontSelection& selected, const FontList& list) {
-    std::unordered_set<std::string> files;
+    // Paths compared without regard to case, and without a copy of each path of a long list.
+    struct NoCaseHash {
+        size_t operator()(std::string_view s) const {
+            size_t h = 14695981039346656037ull;
+            for (char c : s) h = (h ^ static_cast<unsigned char>(platform::UpperAnsi(c))) * 1099511628211ull;
+            return h;
+        }
+    };
+    struct NoCaseEqual {
+        bool operator()(std::string_view a, std::string_view b) const { return platform::EqualNoCase(a, b); }
+    };
+    std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> files;
     std::unordered_set<const FontItem*> chosen(selected.begin(), selected.end());
     for (const FontItem* font : selected)
-        if (!font->m_strFilePath.empty()) files.insert(platform::UpperAnsi(font->m_strFilePath));
+        if (!font->m_strFilePath.empty()) files.insert(font->m_strFilePath);
     FontSelection companions;
     for (FontItem* font : list)
-        if (!chosen.count(font) && files.count(platform::UpperAnsi(font->m_strFilePath)))
-            companions.push_back(font);
+        if (!chosen.count(font) && files.count(font->m_strFilePath)) companions.push_back(font);
     return companions;
 }
 

@@ -580,6 +580,7 @@ constexpr const char* kTableHeader = "TYPESTOW FONT TABLE 1";
 struct TableEntry {
     std::string path;
     int count = 0;
+    std::vector<std::string> fullNames; // those it is indexed under, once a batch's name index is made
 };
 
 std::string TableFile() {
@@ -620,7 +621,7 @@ std::optional<std::vector<TableEntry>> ParseTable(const std::string& bytes) {
         std::string num = line.substr(0, tab);
         long n = std::strtol(num.c_str(), &end, 10);
         if (*end != '\0' || n <= 0 || n > 1000000000L) return std::nullopt;
-        TableEntry e{line.substr(tab + 1), static_cast<int>(n)};
+        TableEntry e{line.substr(tab + 1), static_cast<int>(n), {}};
         if (!HasDriveLetter(e.path)) return std::nullopt;
         entries.push_back(std::move(e));
     }
@@ -710,7 +711,7 @@ std::vector<TableEntry> BootEntries() {
         if (!added)
             ++entries[it->second].count;
         else
-            entries.push_back(TableEntry{*canon, 1});
+            entries.push_back(TableEntry{*canon, 1, {}});
     }
     return entries;
 }
@@ -844,9 +845,12 @@ int AddInBatch(const std::string& canon) {
     } else {
         // A file removed earlier in the batch comes back at the end, as a fresh add would.
         p.byPath[key] = p.entries.size();
-        p.entries.push_back(TableEntry{canon, 1});
-        if (p.namesMade)
-            for (const std::string& name : FullNamesOf(canon)) p.filesByFullName[name].push_back(canon);
+        p.entries.push_back(TableEntry{canon, 1, {}});
+        if (p.namesMade) {
+            TableEntry& added = p.entries.back();
+            added.fullNames = FullNamesOf(canon);
+            for (const std::string& name : added.fullNames) p.filesByFullName[name].push_back(canon);
+        }
     }
     p.changed = true;
     return 1;
@@ -856,8 +860,10 @@ int RemoveInBatch(const std::string& canon) {
     PendingTable& p = BatchTable();
     auto it = p.byPath.find(UpperAnsi(canon));
     if (it == p.byPath.end() || p.entries[it->second].count == 0) return 0;
-    if (--p.entries[it->second].count == 0 && p.namesMade)
-        for (const std::string& name : FullNamesOf(canon)) std::erase(p.filesByFullName[name], canon);
+    TableEntry& e = p.entries[it->second];
+    // Out of the index under the names it went in by: the file itself may have changed since.
+    if (--e.count == 0 && p.namesMade)
+        for (const std::string& name : e.fullNames) std::erase(p.filesByFullName[name], e.path);
     p.changed = true;
     return 1;
 }
@@ -1064,13 +1070,13 @@ void MakeNameIndex(PendingTable& p) {
     std::vector<const std::string*> keys(p.entries.size());
     for (const auto& [key, at] : p.byPath) keys[at] = &key;
     for (size_t i = 0; i < p.entries.size(); ++i) {
-        const TableEntry& e = p.entries[i];
+        TableEntry& e = p.entries[i];
         if (e.count == 0) continue;
         const FileFacts* facts = nullptr;
         if (sameTable && keys[i])
             if (auto it = s.byPath.find(*keys[i]); it != s.byPath.end()) facts = s.entries[it->second].facts;
-        for (const std::string& name : facts ? FullNamesIn(*facts) : FullNamesOf(e.path))
-            p.filesByFullName[name].push_back(e.path);
+        e.fullNames = facts ? FullNamesIn(*facts) : FullNamesOf(e.path);
+        for (const std::string& name : e.fullNames) p.filesByFullName[name].push_back(e.path);
     }
     p.namesMade = true;
 }
@@ -1100,7 +1106,7 @@ int AddFontResource(const std::string& path) {
     if (it != entries.end())
         ++it->count;
     else
-        entries.push_back(TableEntry{*canon, 1});
+        entries.push_back(TableEntry{*canon, 1, {}});
     return WriteTable(entries) ? faces : 0;
 }
 
