@@ -10,6 +10,7 @@
 #include "platform/session.h"
 #include "platform/statecache.h"
 #include "platform/text.h"
+#include "platform/trace.h"
 #include "platform/type1store.h"
 
 #include <ft2build.h>
@@ -80,21 +81,7 @@ std::string Utf16BeToAnsi(const FT_Byte* p, FT_UInt len) {
             }
         }
         if (u == 0) break;
-        if (u < 0x80) {
-            utf8 += static_cast<char>(u);
-        } else if (u < 0x800) {
-            utf8 += static_cast<char>(0xC0 | (u >> 6));
-            utf8 += static_cast<char>(0x80 | (u & 0x3F));
-        } else if (u < 0x10000) {
-            utf8 += static_cast<char>(0xE0 | (u >> 12));
-            utf8 += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            utf8 += static_cast<char>(0xF0 | (u >> 18));
-            utf8 += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-            utf8 += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            utf8 += static_cast<char>(0x80 | (u & 0x3F));
-        }
+        AppendUtf8(utf8, u);
     }
     return Utf8ToAnsi(utf8);
 }
@@ -728,7 +715,8 @@ std::vector<TableEntry> TableForChange(std::string* version = nullptr) {
         }
     }
     std::vector<TableEntry> entries = BootEntries();
-    WriteTable(entries, version);
+    // The change at hand writes the table again, and says so when that fails too.
+    if (!WriteTable(entries, version)) Trace("font table", "cannot write the rebuilt " + TableFile());
     return entries;
 }
 
@@ -805,7 +793,12 @@ void WritePendingTable() {
     if (!p.held) return;
     if (p.changed) {
         DropRemovedEntries(p);
-        if (!WriteTable(p.entries, &p.version)) return;
+        // Each change of the batch was refused already when the file could not be written; what
+        // fails only now (a full disk) leaves the table as it was before the batch.
+        if (!WriteTable(p.entries, &p.version)) {
+            Trace("font table", "cannot write " + p.file + " at the end of a batch");
+            return;
+        }
     }
     p.held = false;
     p.changed = false;
@@ -838,6 +831,8 @@ PendingTable& BatchTable() {
 
 int AddInBatch(const std::string& canon) {
     PendingTable& p = BatchTable();
+    // Refused now, as the write at the end of the batch would be.
+    if (host::IsReadOnly(p.file)) return 0;
     const std::string key = UpperAnsi(canon);
     auto it = p.byPath.find(key);
     if (it != p.byPath.end() && p.entries[it->second].count > 0) {
@@ -858,6 +853,7 @@ int AddInBatch(const std::string& canon) {
 
 int RemoveInBatch(const std::string& canon) {
     PendingTable& p = BatchTable();
+    if (host::IsReadOnly(p.file)) return 0;
     auto it = p.byPath.find(UpperAnsi(canon));
     if (it == p.byPath.end() || p.entries[it->second].count == 0) return 0;
     TableEntry& e = p.entries[it->second];
@@ -1223,7 +1219,8 @@ void LoadBootTimeTrueTypeFonts() {
     if (!CurrentImage().IsValid()) return;
     ImageLock lock;
     FactsBatch batch;
-    WriteTable(BootEntries());
+    // A session that cannot keep its table starts without one; the first change rebuilds it.
+    if (!WriteTable(BootEntries())) Trace("font table", "cannot write " + TableFile() + " at session start");
 }
 
 std::vector<std::string> FontTableListing() {

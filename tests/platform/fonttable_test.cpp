@@ -13,6 +13,8 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -436,4 +438,71 @@ TEST_F(FontTableTest, BatchesKeepWhatAnotherProgramChangedBetweenThem) {
     std::string out;
     for (const char* name : {"Sans (TrueType)", "Bold (TrueType)", "Oblique (TrueType)"})
         EXPECT_EQ(reg::QueryString(key, name, out), kRegOk) << name;
+}
+
+// A table file that cannot be written refuses each change at once, in a batch as outside one: no
+// add or removal is answered as done and then lost when the batch writes its table.
+TEST_F(FontTableTest, ReadOnlyTableRefusesChangesInAndOutOfABatch) {
+    const std::string sans = "D:\\FONTS\\DejaVuSans.ttf", bold = "D:\\FONTS\\DejaVuSans-Bold.ttf";
+    ASSERT_EQ(AddFontResource(sans), 1);
+    const std::string table = image.Root() + "/session/fonttable";
+    const std::string before = host::ReadFile(table).value_or("");
+    ASSERT_EQ(::chmod(table.c_str(), 0444), 0);
+    for (bool inBatch : {false, true}) {
+        std::optional<BatchScope> batch;
+        if (inBatch) batch.emplace();
+        EXPECT_EQ(AddFontResource(bold), 0) << inBatch;
+        EXPECT_EQ(RemoveFontResource(sans), 0) << inBatch;
+        batch.reset();
+        EXPECT_EQ(host::ReadFile(table).value_or(""), before) << inBatch;
+        EXPECT_EQ(FontResourceCount(sans), 1) << inBatch;
+        EXPECT_EQ(FontResourceCount(bold), 0) << inBatch;
+    }
+}
+
+// The image lock holds through a lock file it can only read; one it cannot open at all lets the
+// change go on, and the trace channel says so.
+TEST_F(FontTableTest, LockFileThatCannotBeWrittenOrOpened) {
+    const std::string path = "D:\\FONTS\\DejaVuSans.ttf";
+    const std::string lockFile = image.Root() + "/.lock";
+    ASSERT_EQ(AddFontResource(path), 1);
+    ASSERT_EQ(::unlink(lockFile.c_str()), 0);
+    ASSERT_EQ(::mkdir(lockFile.c_str(), 0755), 0); // a folder opens for reading only
+    std::vector<pid_t> children;
+    for (int p = 0; p < 2; ++p) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            int ok = 0;
+            for (int i = 0; i < 100; ++i) ok += AddFontResource(path) != 0;
+            ::_exit(ok == 100 ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(FontResourceCount(path), 201) << "no add lost between the two programs";
+
+    ASSERT_EQ(::rmdir(lockFile.c_str()), 0);
+    ASSERT_EQ(::symlink((image.Root() + "/no/such/folder").c_str(), lockFile.c_str()), 0);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 2);
+        ::setenv("TYPESTOW_DEBUG", "1", 1);
+        ::_exit(AddFontResource(path) != 0 ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string err;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) err.append(buf, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(err.find("typestow: lock: cannot open " + lockFile), std::string::npos) << err;
+    EXPECT_EQ(FontResourceCount(path), 202);
 }
