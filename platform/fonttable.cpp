@@ -57,9 +57,12 @@ int AddFontResource(const std::string& path) {
     if (!canon) return 0;
     ImageLock lock;
     FactsBatch batch;
-    int faces = FaceCountOf(*canon);
+    const auto host = HostPath(*canon);
+    if (!host) return 0;
+    const FileFacts& facts = FactsOf(*host);
+    const int faces = static_cast<int>(facts.faces.size());
     if (faces == 0) return 0;
-    if (InBatch()) return AddInBatch(*canon) ? faces : 0;
+    if (InBatch()) return AddInBatch(*canon, facts) ? faces : 0;
     std::vector<TableEntry> entries = TableForChange();
     auto it = FindEntry(entries, *canon);
     if (it != entries.end())

@@ -13,6 +13,7 @@
 #include "platform/trace.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -89,7 +90,9 @@ bool WriteTable(const std::vector<TableEntry>& entries, std::string* version) {
     bytes += '\n';
     char count[16];
     for (const auto& e : entries) {
-        bytes.append(count, static_cast<size_t>(std::snprintf(count, sizeof count, "%d\t", e.count)));
+        if (e.count == 0) continue; // removed by a batch, its place kept
+        bytes.append(count, std::to_chars(count, count + sizeof count, e.count).ptr);
+        bytes += '\t';
         bytes += e.path;
         bytes += '\n';
     }
@@ -233,7 +236,11 @@ void WritePendingTable() {
     RetainedTable() = PendingTable{};
     if (!p.held) return;
     if (p.changed) {
-        DropRemovedEntries(p);
+        // Removed entries keep their places (the next batch takes the table up again) until they
+        // are many: dropping them moves every entry after the first.
+        const auto removed = std::count_if(p.entries.begin(), p.entries.end(),
+                                           [](const TableEntry& e) { return e.count == 0; });
+        if (static_cast<size_t>(removed) * 2 > p.entries.size()) DropRemovedEntries(p);
         // Each change of the batch was refused already when the file could not be written; what
         // fails only now (a full disk) leaves the table as it was before the batch.
         if (!WriteTable(p.entries, &p.version)) {
@@ -264,16 +271,17 @@ PendingTable& BatchTable() {
                 p.byPath.try_emplace(UpperAnsi(p.entries[i].path), i);
         }
         p.held = true;
+        p.readOnly = host::IsReadOnly(file);
         // Let go at the end of the batch, written or not.
         DeferUntilBatchEnd(&p, WritePendingTable);
     }
     return p;
 }
 
-int AddInBatch(const std::string& canon) {
+int AddInBatch(const std::string& canon, const FileFacts& facts) {
     PendingTable& p = BatchTable();
     // Refused now, as the write at the end of the batch would be.
-    if (host::IsReadOnly(p.file)) return 0;
+    if (p.readOnly) return 0;
     const std::string key = UpperAnsi(canon);
     auto it = p.byPath.find(key);
     if (it != p.byPath.end() && p.entries[it->second].count > 0) {
@@ -284,7 +292,7 @@ int AddInBatch(const std::string& canon) {
         p.entries.push_back(TableEntry{canon, 1, {}});
         if (p.namesMade) {
             TableEntry& added = p.entries.back();
-            added.fullNames = FullNamesOf(canon);
+            added.fullNames = FullNamesIn(facts);
             for (const std::string& name : added.fullNames) p.filesByFullName[name].push_back(canon);
         }
     }
@@ -294,7 +302,7 @@ int AddInBatch(const std::string& canon) {
 
 int RemoveInBatch(const std::string& canon) {
     PendingTable& p = BatchTable();
-    if (host::IsReadOnly(p.file)) return 0;
+    if (p.readOnly) return 0;
     auto it = p.byPath.find(UpperAnsi(canon));
     if (it == p.byPath.end() || p.entries[it->second].count == 0) return 0;
     TableEntry& e = p.entries[it->second];

@@ -29,7 +29,7 @@ std::vector<TableEntry> BootEntries();
 std::vector<TableEntry> TableForChange(std::string* version = nullptr);
 
 // The table as a batch changes it: loaded at its first change, written once at its end. A removed
-// file keeps its place with count 0 until then, so that a removal moves no other entry.
+// file keeps its place with count 0 (and is not written), so that a removal moves no other entry.
 struct PendingTable {
     bool held = false;
     bool changed = false;
@@ -40,7 +40,8 @@ struct PendingTable {
     // question and kept up to date by the batch's adds and removals.
     bool namesMade = false;
     std::unordered_map<std::string, std::vector<std::string>> filesByFullName;
-    std::string version; // the first line of the table file the entries were read from or written to
+    std::string version;   // the first line of the table file the entries were read from or written to
+    bool readOnly = false; // the file, when the batch took the table up
 };
 
 std::vector<std::string> FullNamesIn(const FileFacts& facts);
@@ -49,7 +50,8 @@ PendingTable& ThePendingTable();
 PendingTable& RetainedTable();
 void WritePendingTable();
 PendingTable& BatchTable();
-int AddInBatch(const std::string& canon);
+// `facts`: the file's, as the caller has just looked at them.
+int AddInBatch(const std::string& canon, const FileFacts& facts);
 int RemoveInBatch(const std::string& canon);
 
 } // namespace platform::fontinternal

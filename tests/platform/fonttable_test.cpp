@@ -435,6 +435,15 @@ TEST_F(FontTableTest, BatchesKeepWhatAnotherProgramChangedBetweenThem) {
         EXPECT_EQ(RemoveFontResource(bold), 1);
     }
     EXPECT_EQ(files(), (std::vector<std::string>{serif + "=1", oblique + "=1"}));
+    {
+        // Taken up again as the last batch left it, a removed file's place with it.
+        BatchScope batch;
+        EXPECT_TRUE(ActiveFilesOfFullName("DejaVu Sans Bold").empty());
+        ASSERT_EQ(AddFontResource(bold), 1);
+        EXPECT_EQ(ActiveFilesOfFullName("DejaVu Sans Bold"), std::vector<std::string>{bold});
+        EXPECT_EQ(FontResourceCount(bold), 1);
+    }
+    EXPECT_EQ(files(), (std::vector<std::string>{serif + "=1", oblique + "=1", bold + "=1"}));
     std::string out;
     for (const char* name : {"Sans (TrueType)", "Bold (TrueType)", "Oblique (TrueType)"})
         EXPECT_EQ(reg::QueryString(key, name, out), kRegOk) << name;
