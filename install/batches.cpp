@@ -75,9 +75,11 @@ bool Confirm(platform::WindowHandle owner, unsigned text, unsigned caption) {
 FontSelection CollectionCompanions(const FontSelection& selected, const FontList& list) {
     // Paths compared without regard to case, and without a copy of each path of a long list.
     struct NoCaseHash {
+        // The end of a path (its file name) tells paths apart well enough.
         size_t operator()(std::string_view s) const {
             size_t h = 14695981039346656037ull;
-            for (char c : s) h = (h ^ static_cast<unsigned char>(platform::UpperAnsi(c))) * 1099511628211ull;
+            for (char c : s.substr(s.size() > 24 ? s.size() - 24 : 0))
+                h = (h ^ static_cast<unsigned char>(platform::UpperAnsi(c))) * 1099511628211ull;
             return h;
         }
     };

@@ -46,10 +46,14 @@ bool ReadQuoted(const std::string& s, size_t& i, std::string& out) {
 
 void AppendQuoted(std::string& out, const std::string& s) {
     out += '"';
-    for (char c : s) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
+    // Runs without a character to escape go in at once: the Fonts key holds thousands of paths.
+    size_t from = 0;
+    for (size_t at; (at = s.find_first_of("\\\"", from)) != std::string::npos; from = at + 1) {
+        out.append(s, from, at - from);
+        out += '\\';
+        out += s[at];
     }
+    out.append(s, from, std::string::npos);
     out += '"';
 }
 
