@@ -96,6 +96,25 @@ std::vector<Face> CollectEx(const std::string& face, uint8_t charset) {
     return out;
 }
 
+// Runs `step` `times` times in each of two processes at once; each must succeed every time.
+void InTwoProcesses(int times, const std::function<bool()>& step) {
+    std::vector<pid_t> children;
+    for (int p = 0; p < 2; ++p) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            int ok = 0;
+            for (int i = 0; i < times; ++i) ok += step() ? 1 : 0;
+            ::_exit(ok == times ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+}
+
 } // namespace
 
 TEST_F(FontTableTest, AddsAreCountedAndUndoneByRepeatedRemoves) {
@@ -364,22 +383,7 @@ TEST_F(FontTableTest, TwoProcessesKeepTheExactCount) {
     const std::string path = "D:\\FONTS\\DejaVuSans.ttf";
     ASSERT_EQ(AddFontResource(path), 1); // the session and its table exist before the race
     auto run = [&](bool add) {
-        std::vector<pid_t> children;
-        for (int p = 0; p < 2; ++p) {
-            pid_t pid = ::fork();
-            if (pid == 0) {
-                int ok = 0;
-                for (int i = 0; i < 200; ++i)
-                    ok += add ? (AddFontResource(path) != 0) : (RemoveFontResource(path) != 0);
-                ::_exit(ok == 200 ? 0 : 1);
-            }
-            children.push_back(pid);
-        }
-        for (pid_t pid : children) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
+        InTwoProcesses(200, [&] { return add ? AddFontResource(path) != 0 : RemoveFontResource(path) != 0; });
     };
     run(true);
     EXPECT_EQ(FontResourceCount(path), 401);
@@ -477,21 +481,7 @@ TEST_F(FontTableTest, LockFileThatCannotBeWrittenOrOpened) {
     ASSERT_EQ(AddFontResource(path), 1);
     ASSERT_EQ(::unlink(lockFile.c_str()), 0);
     ASSERT_EQ(::mkdir(lockFile.c_str(), 0755), 0); // a folder opens for reading only
-    std::vector<pid_t> children;
-    for (int p = 0; p < 2; ++p) {
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            int ok = 0;
-            for (int i = 0; i < 100; ++i) ok += AddFontResource(path) != 0;
-            ::_exit(ok == 100 ? 0 : 1);
-        }
-        children.push_back(pid);
-    }
-    for (pid_t pid : children) {
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    InTwoProcesses(100, [&] { return AddFontResource(path) != 0; });
     EXPECT_EQ(FontResourceCount(path), 201) << "no add lost between the two programs";
 
     ASSERT_EQ(::rmdir(lockFile.c_str()), 0);
