@@ -174,7 +174,9 @@ void SaveFactsFile(bool whenDue) {
     const std::string file = FactsFile();
     host::MakeDirectories(file.substr(0, file.rfind('/')));
     // A cache that cannot be written (read-only image) only costs time.
-    if (host::WriteFileAtomic(file, bytes)) p.fileStamp = StampOf(file);
+    // Nor need it wait for the disk: a store cut short by a power loss fails its checksum and is
+    // rebuilt, and a batch of new fonts would otherwise wait for megabytes of it.
+    if (host::WriteFileAtomic(file, bytes, false)) p.fileStamp = StampOf(file);
 }
 
 uint64_t& FilesRead() {
