@@ -24,6 +24,17 @@ public:
         m_generation = NextGeneration();
         return item;
     }
+    // Takes out, in one pass, every item `pick` says yes to, and hands them over in list order.
+    template <typename Pick> std::vector<std::unique_ptr<T>> RemoveIf(Pick&& pick) {
+        std::vector<std::unique_ptr<T>> taken;
+        std::erase_if(m_items, [&](std::unique_ptr<T>& item) {
+            if (!pick(static_cast<const T*>(item.get()))) return false;
+            taken.push_back(std::move(item));
+            return true;
+        });
+        if (!taken.empty()) m_generation = NextGeneration();
+        return taken;
+    }
     void RemoveAll() {
         m_items.clear();
         m_generation = NextGeneration();

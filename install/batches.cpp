@@ -40,6 +40,22 @@ int NoticeAlready(const Sel& selection, const FontList& installed, unsigned text
     return 0;
 }
 
+// Takes the fonts out of the list in one pass (one at a time would move the rest of a long list
+// for each) and hands them over in the order given; a font the list does not hold gives nullptr.
+std::vector<std::unique_ptr<FontItem>> TakeOutAll(FontList& list, const FontSelection& fonts) {
+    const std::unordered_set<const FontItem*> wanted(fonts.begin(), fonts.end());
+    std::unordered_map<const FontItem*, std::unique_ptr<FontItem>> taken;
+    for (auto& owned : list.RemoveIf([&](const FontItem* f) { return wanted.count(f) != 0; }))
+        taken.emplace(owned.get(), std::move(owned));
+    std::vector<std::unique_ptr<FontItem>> out;
+    out.reserve(fonts.size());
+    for (const FontItem* font : fonts) {
+        auto it = taken.find(font);
+        out.push_back(it == taken.end() ? nullptr : std::move(it->second));
+    }
+    return out;
+}
+
 // Takes a font out of a list, keeping it alive in `removed` when given.
 void TakeOut(FontList& list, FontItem* font, RemovedFonts* removed) {
     auto owned = list.RemoveAt(list.Find(font));
@@ -57,14 +73,26 @@ bool Confirm(platform::WindowHandle owner, unsigned text, unsigned caption) {
 // The fonts of the list that share a file with a selected font without being selected: the other
 // faces of a collection, which go when its file is uninstalled.
 FontSelection CollectionCompanions(const FontSelection& selected, const FontList& list) {
-    std::unordered_set<std::string> files;
+    // Paths compared without regard to case, and without a copy of each path of a long list.
+    struct NoCaseHash {
+        // The end of a path (its file name) tells paths apart well enough.
+        size_t operator()(std::string_view s) const {
+            size_t h = 14695981039346656037ull;
+            for (char c : s.substr(s.size() > 24 ? s.size() - 24 : 0))
+                h = (h ^ static_cast<unsigned char>(platform::UpperAnsi(c))) * 1099511628211ull;
+            return h;
+        }
+    };
+    struct NoCaseEqual {
+        bool operator()(std::string_view a, std::string_view b) const { return platform::EqualNoCase(a, b); }
+    };
+    std::unordered_set<std::string_view, NoCaseHash, NoCaseEqual> files;
     std::unordered_set<const FontItem*> chosen(selected.begin(), selected.end());
     for (const FontItem* font : selected)
-        if (!font->m_strFilePath.empty()) files.insert(platform::UpperAnsi(font->m_strFilePath));
+        if (!font->m_strFilePath.empty()) files.insert(font->m_strFilePath);
     FontSelection companions;
     for (FontItem* font : list)
-        if (!chosen.count(font) && files.count(platform::UpperAnsi(font->m_strFilePath)))
-            companions.push_back(font);
+        if (!chosen.count(font) && files.count(font->m_strFilePath)) companions.push_back(font);
     return companions;
 }
 
@@ -233,7 +261,8 @@ void UninstallPermanentRows(PanePort& pane, bool toClipboard) {
 
     RemovedFonts removed;
     CollectionFiles collections;
-    bool failed = false, rowLeft = false, anyDone = false;
+    bool failed = false, rowLeft = false;
+    FontSelection done;
     {
         platform::BatchScope batch;
         for (FontItem* font : selected) {
@@ -243,20 +272,22 @@ void UninstallPermanentRows(PanePort& pane, bool toClipboard) {
                 failed = true;
                 continue;
             }
-            anyDone = true;
-            auto owned = app.m_permList->RemoveAt(app.m_permList->Find(font));
+            done.push_back(font);
             if (leader)
                 FollowLeader(*font, *leader);
             else if (inFontsFolder)
                 RelocateFromFontsFolder(*font);
             collections.Uninstalled(*font);
             if (!pane.RemoveRow(font)) failed = rowLeft = true;
-            if (toClipboard && owned && !HoldsSameFontAndFile(*app.m_clipboard, *owned))
-                app.m_clipboard->AddTail(std::move(owned));
-            else if (owned)
-                removed.push_back(std::move(owned));
         }
     }
+    for (auto& owned : TakeOutAll(*app.m_permList, done)) {
+        if (toClipboard && owned && !HoldsSameFontAndFile(*app.m_clipboard, *owned))
+            app.m_clipboard->AddTail(std::move(owned));
+        else if (owned)
+            removed.push_back(std::move(owned));
+    }
+    const bool anyDone = !done.empty();
     if (anyDone) DropCompanions(companions, *app.m_permList, pane, removed, rowLeft);
     // A row that would not go must not outlive its font.
     if (rowLeft) pane.Refill();
@@ -500,7 +531,8 @@ void DeleteTemporary(PanePort& tempPane) {
     if (!ConfirmCompanions(owner, selected, companions, IDS_UNINSTALL_TEMPORARILY)) return;
     RemovedFonts removed;
     CollectionFiles collections;
-    bool failed = false, rowLeft = false, anyDone = false;
+    bool failed = false, rowLeft = false;
+    FontSelection done;
     {
         platform::BatchScope batch;
         for (FontItem* font : selected) {
@@ -513,12 +545,13 @@ void DeleteTemporary(PanePort& tempPane) {
                 continue;
             }
             collections.Uninstalled(*font);
-            anyDone = true;
-            auto owned = app.m_tempList->RemoveAt(app.m_tempList->Find(font));
+            done.push_back(font);
             if (!tempPane.RemoveRow(font)) failed = rowLeft = true;
-            if (owned) removed.push_back(std::move(owned));
         }
     }
+    for (auto& owned : TakeOutAll(*app.m_tempList, done))
+        if (owned) removed.push_back(std::move(owned));
+    const bool anyDone = !done.empty();
     if (anyDone) DropCompanions(companions, *app.m_tempList, tempPane, removed, rowLeft);
     if (rowLeft) tempPane.Refill();
     platform::PostFontChange();

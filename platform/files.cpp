@@ -5,6 +5,7 @@
 #include "platform/hostfs.h"
 #include "platform/image.h"
 #include "platform/paths.h"
+#include "platform/statecache.h"
 #include "platform/text.h"
 #include "platform/type1store.h"
 
@@ -108,9 +109,14 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
     if (::stat(src->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     if (host::Exists(*dst) && (failIfExists || host::IsReadOnly(*dst) || host::IsDirectory(*dst)))
         return false;
+    const size_t slash = dst->rfind('/');
+    const std::string folder = dst->substr(0, slash);
+    const FileStamp folderBefore = FolderStampOf(folder);
     // A batch of copies does not wait for the disk after each one, as cp does not: a copy cut short
     // by a power loss is no font and is passed over, and its original is still where it was.
-    return host::CopyFileAtomic(*src, *dst, !InBatch());
+    if (!host::CopyFileAtomic(*src, *dst, !InBatch())) return false;
+    NoteFileAdded(folder, dst->substr(slash + 1), folderBefore);
+    return true;
 }
 
 bool MoveFile(const std::string& from, const std::string& to) {

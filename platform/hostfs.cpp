@@ -167,8 +167,8 @@ int RemoveLeftoverTemporaryFiles(const std::string& hostFolder) {
     return removed;
 }
 
-bool WriteFileAtomic(const std::string& hostPath, const std::string& bytes) {
-    return ReplaceAtomic(hostPath, true, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
+bool WriteFileAtomic(const std::string& hostPath, const std::string& bytes, bool durable) {
+    return ReplaceAtomic(hostPath, durable, [&](int fd) { return WriteAll(fd, bytes.data(), bytes.size()); });
 }
 
 bool CopyFileAtomic(const std::string& fromHostPath, const std::string& toHostPath, bool durable) {

@@ -9,8 +9,9 @@ namespace platform::host {
 std::optional<std::string> ReadFile(const std::string& hostPath);
 // Writes a temporary file in the same folder and renames it over the target, so readers never
 // see half a file. Fails without touching anything when the target is read-only.
-// The file and then its folder are flushed to the disk, so that a power loss never leaves an empty file.
-bool WriteFileAtomic(const std::string& hostPath, const std::string& bytes);
+// The file and then its folder are flushed to the disk, so that a power loss never leaves an empty
+// file; without `durable` (a cache that checks itself when read) they are not.
+bool WriteFileAtomic(const std::string& hostPath, const std::string& bytes, bool durable = true);
 // Copies a regular file the same way, streamed (the kernel's copy where it can), never held whole.
 // Without `durable` the copy is not flushed to the disk before its rename.
 bool CopyFileAtomic(const std::string& fromHostPath, const std::string& toHostPath, bool durable = true);

@@ -44,13 +44,17 @@ bool ReadQuoted(const std::string& s, size_t& i, std::string& out) {
     return false;
 }
 
-std::string Quote(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '\\' || c == '"') out += '\\';
-        out += c;
+void AppendQuoted(std::string& out, const std::string& s) {
+    out += '"';
+    // Runs without a character to escape go in at once: the Fonts key holds thousands of paths.
+    size_t from = 0;
+    for (size_t at; (at = s.find_first_of("\\\"", from)) != std::string::npos; from = at + 1) {
+        out.append(s, from, at - from);
+        out += '\\';
+        out += s[at];
     }
-    return out + "\"";
+    out.append(s, from, std::string::npos);
+    out += '"';
 }
 
 int HexDigit(char c) {
@@ -113,8 +117,11 @@ bool ParseValueLine(const std::string& line, RegValue& v) {
     return false;
 }
 
-std::string FormatValue(const RegValue& v) {
-    std::string line = v.name.empty() ? std::string("@") : Quote(v.name);
+void AppendValue(std::string& line, const RegValue& v) {
+    if (v.name.empty())
+        line += '@';
+    else
+        AppendQuoted(line, v.name);
     line += '=';
     char buf[32];
     switch (v.type) {
@@ -130,10 +137,9 @@ std::string FormatValue(const RegValue& v) {
         }
         break;
     default:
-        line += Quote(v.data);
+        AppendQuoted(line, v.data);
         break;
     }
-    return line;
 }
 
 bool IsBlank(const std::string& s) {
@@ -212,19 +218,48 @@ void RegistryText::Reindex() {
 
 std::string RegistryText::Bytes() const {
     std::string out = "REGEDIT4\r\n\r\n";
-    auto add = [&out](const std::string& line) {
-        for (char c : line) {
-            if (c == '\n') out += '\r';
-            out += c;
+    // Each line is written straight into the text (the Fonts key has thousands); a line break inside
+    // one (a raw value of several lines) becomes CR LF.
+    auto endLine = [&out](size_t start) {
+        if (out.find('\n', start) != std::string::npos) {
+            const std::string line = out.substr(start);
+            out.resize(start);
+            for (char c : line) {
+                if (c == '\n') out += '\r';
+                out += c;
+            }
         }
         out += "\r\n";
     };
-    for (const auto& line : m_preamble) add(line);
+    for (const auto& line : m_preamble) {
+        const size_t start = out.size();
+        out += line;
+        endLine(start);
+    }
     if (!m_preamble.empty()) out += "\r\n";
     for (const auto& key : m_keys) {
-        add(key.local ? "[" + kHklm + (key.path.empty() ? "" : "\\" + key.path) + "]" : key.header);
-        for (const auto& e : key.entries)
-            if (!e.deleted) add(e.parsed ? FormatValue(e.value) : e.raw);
+        size_t start = out.size();
+        if (key.local) {
+            out += '[';
+            out += kHklm;
+            if (!key.path.empty()) {
+                out += '\\';
+                out += key.path;
+            }
+            out += ']';
+        } else {
+            out += key.header;
+        }
+        endLine(start);
+        for (const auto& e : key.entries) {
+            if (e.deleted) continue;
+            start = out.size();
+            if (e.parsed)
+                AppendValue(out, e.value);
+            else
+                out += e.raw;
+            endLine(start);
+        }
         out += "\r\n";
     }
     return out;
@@ -339,7 +374,8 @@ CachedFile<RegistryText>& Cache() {
     // Never destroyed: nothing needs it at exit.
     static CachedFile<RegistryText>& cache =
         *new CachedFile<RegistryText>([](const std::optional<std::string>& bytes) {
-            return std::make_shared<const RegistryText>(bytes ? *bytes : std::string());
+            // Not made const: a batch that takes it over changes it in place.
+            return std::make_shared<RegistryText>(bytes ? *bytes : std::string());
         });
     return cache;
 }
@@ -381,14 +417,20 @@ template <typename F> long Modify(F&& change) {
         if (fresh) {
             // Refused now, as the write at the end would be.
             if (host::IsReadOnly(path)) return kRegAccessDenied;
-            p.text = std::make_shared<RegistryText>(*Cache().Get(path));
+            // The whole registry is large: the cache's parse is taken over rather than copied.
+            std::shared_ptr<const RegistryText> current = Cache().Take(path);
+            p.text = current.use_count() == 1 ? std::const_pointer_cast<RegistryText>(current)
+                                              : std::make_shared<RegistryText>(*current);
             p.path = path;
         }
         const long rc = change(*p.text);
-        if (rc == kRegOk)
+        if (rc == kRegOk) {
             DeferUntilBatchEnd(&p, WritePending);
-        else if (fresh)
-            p = PendingText{}; // nothing changed, nothing owed
+        } else if (fresh) {
+            // Nothing changed, nothing owed.
+            Cache().Restore(path, std::move(p.text));
+            p = PendingText{};
+        }
         return rc;
     }
     RegistryText text = *Load();
@@ -396,7 +438,7 @@ template <typename F> long Modify(F&& change) {
     if (rc != kRegOk) return rc;
     const std::string bytes = text.Bytes();
     if (!host::WriteFileAtomic(path, bytes)) return kRegAccessDenied;
-    Cache().Put(path, bytes, std::make_shared<const RegistryText>(bytes));
+    Cache().Put(path, bytes, std::make_shared<RegistryText>(bytes));
     return kRegOk;
 }
 

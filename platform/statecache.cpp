@@ -149,6 +149,34 @@ std::optional<std::string> FindInFolderNoCase(const std::string& hostDir, const 
     return it->second.first;
 }
 
+FileStamp FolderStampOf(const std::string& hostDir) {
+    return FolderStamp(hostDir);
+}
+
+void NoteFileAdded(const std::string& hostDir, const std::string& hostName, const FileStamp& folderBefore) {
+    std::lock_guard<std::mutex> guard(g_folderMutex);
+    auto it = g_folders.find(hostDir);
+    if (it == g_folders.end()) return;
+    FolderIndex& index = it->second;
+    // An index made within a tick of the folder's last change is taken as current too: a run of
+    // copies changes the folder every tick, so its listing never grows old enough to be sure of.
+    if (!index.stamp.ok || !folderBefore.ok || !(index.stamp == folderBefore)) return;
+    const FileStamp after = FolderStamp(hostDir);
+    auto [entry, added] = index.byName.try_emplace(UpperAnsi(WindowsNameOf(hostName)));
+    if (added) {
+        entry->second.first = hostName;
+        entry->second.type = DT_REG;
+    } else if (entry->second.first != hostName) {
+        // Which of the two a listing gives first is not known: the next use lists the folder.
+        index.racy = true;
+        return;
+    }
+    // The change is this process's own: the index holds it, though the date is too recent to tell.
+    index.stamp = after;
+    index.racy = !after.ok;
+    index.moment = 0;
+}
+
 FolderLookup LookupInFolderIndex(std::string_view hostDir, std::string_view hostName,
                                  std::string_view ansiName, std::string& match, unsigned char* type) {
     if (type) *type = DT_UNKNOWN;

@@ -93,6 +93,20 @@ public:
         slot.racy = IsRacyStamp(slot.stamp, now);
         slot.moment = 0;
     }
+    // Hands the current parse over: the cache lets go of it, so that a caller that is its only
+    // holder may change it in place (a batch, instead of copying a large parse). The file is parsed
+    // again on the next Get unless Put or Restore says what it holds by then.
+    std::shared_ptr<const T> Take(const std::string& hostPath) {
+        std::shared_ptr<const T> value = Get(hostPath);
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (Slot& slot = m_slots[hostPath]; slot.value == value) slot.value.reset();
+        return value;
+    }
+    // Gives back a parse taken and left unchanged, while the cache has none since.
+    void Restore(const std::string& hostPath, std::shared_ptr<const T> value) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        if (Slot& slot = m_slots[hostPath]; !slot.value) slot.value = std::move(value);
+    }
     void Clear() {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_slots.clear();
@@ -126,6 +140,15 @@ template <typename T> std::optional<std::string> CachedFile<T>::ReadBytes(const 
 // nullopt when nothing in the folder has that name; *folderExists tells whether hostDir is a folder.
 std::optional<std::string> FindInFolderNoCase(const std::string& hostDir, const std::string& ansiName,
                                               bool* folderExists = nullptr);
+
+// The stamp of a host folder; ok is false when it is no folder.
+FileStamp FolderStampOf(const std::string& hostDir);
+// Tells the folder's index of a file this process has just put in the folder (a copy renamed into
+// place), so that a run of copies into one folder does not list it again after each. `folderBefore`
+// is the folder's stamp from before the change: the index is kept only when it was current then.
+// Another program's entry added in the same clock tick as this one's listing or copy is seen when the
+// folder is next listed; until then only that name in another letter case could be missed.
+void NoteFileAdded(const std::string& hostDir, const std::string& hostName, const FileStamp& folderBefore);
 
 enum class FolderLookup { NoIndex, Exact, OtherCase, Missing };
 // Answers from the folder's index alone, when it is current (the folder unchanged since it was

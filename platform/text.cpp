@@ -27,6 +27,8 @@ int FromUnicode(char32_t u) {
     return -1;
 }
 
+} // namespace
+
 void AppendUtf8(std::string& out, char32_t u) {
     if (u < 0x80) {
         out += static_cast<char>(u);
@@ -44,8 +46,6 @@ void AppendUtf8(std::string& out, char32_t u) {
         out += static_cast<char>(0x80 | (u & 0x3F));
     }
 }
-
-} // namespace
 
 char UpperAnsi(char ch) {
     auto c = static_cast<unsigned char>(ch);

@@ -16,6 +16,8 @@ int CompareNoCase(std::string_view a, std::string_view b);
 bool EqualNoCase(std::string_view a, std::string_view b);
 
 std::string AnsiToUtf8(std::string_view ansi);
+// One character, by its Unicode code point, added in UTF-8.
+void AppendUtf8(std::string& out, char32_t u);
 // Characters that Windows-1252 cannot hold become '?'.
 std::string Utf8ToAnsi(std::string_view utf8);
 

@@ -3,19 +3,15 @@
 #include "platform/files.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
+#include "platform/lock.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/statecache.h"
 #include "platform/text.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <mutex>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -29,31 +25,16 @@ constexpr const char* kHeader = "TYPESTOW TYPE 1 FONTS 1";
 // ImageLock, the service takes only this one, so the two never wait in a circle.
 class RecordLock {
 public:
-    RecordLock() {
-        g_mutex.lock();
-        if (g_depth++ == 0) {
-            g_fd =
-                ::open((CurrentImage().Root() + "/.type1.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-            if (g_fd >= 0)
-                while (::flock(g_fd, LOCK_EX) != 0 && errno == EINTR) {
-                }
-        }
-    }
-    ~RecordLock() {
-        if (--g_depth == 0 && g_fd >= 0) {
-            ::flock(g_fd, LOCK_UN);
-            ::close(g_fd);
-            g_fd = -1;
-        }
-        g_mutex.unlock();
-    }
+    RecordLock() { Lock().Acquire(); }
+    ~RecordLock() { Lock().Release(); }
     RecordLock(const RecordLock&) = delete;
     RecordLock& operator=(const RecordLock&) = delete;
 
 private:
-    static inline std::recursive_mutex g_mutex;
-    static inline int g_depth = 0;
-    static inline int g_fd = -1;
+    static ProcessLock& Lock() {
+        static ProcessLock& lock = *new ProcessLock(".type1.lock");
+        return lock;
+    }
 };
 
 std::string RecordFile() {

@@ -205,6 +205,32 @@ TEST_F(Batches, CutPermanentMovesTheUninstalledFontsOntoTheClipboard) {
     EXPECT_EQ(ActiveCount(TempFontDir() + "\\sans.ttf"), 1);
 }
 
+// Cut of some fonts of a pane whose rows are in another order than the list: the clipboard gets
+// them in the pane's order, and the list keeps the others in its own.
+TEST_F(Batches, CutOfSomeFontsTakesThemInThePanesOrder) {
+    const std::pair<const char*, const char*> files[] = {{"C:\\SRC\\sans.ttf", "DejaVuSans.ttf"},
+                                                         {"C:\\SRC\\bold.ttf", "DejaVuSans-Bold.ttf"},
+                                                         {"C:\\SRC\\mono.ttf", "DejaVuSansMono.ttf"},
+                                                         {"C:\\SRC\\serif.ttf", "DejaVuSerif.ttf"}};
+    for (const auto& [path, host] : files) PutTrueType(path, host);
+    FontItem* sans = InstalledPermanently("DejaVu Sans", files[0].first);
+    FontItem* bold = InstalledPermanently("DejaVu Sans Bold", files[1].first);
+    FontItem* mono = InstalledPermanently("DejaVu Sans Mono", files[2].first);
+    FontItem* serif = InstalledPermanently("DejaVu Serif", files[3].first);
+    permPane.rows = {serif, mono, bold, sans};
+    for (FontItem* f : {sans, mono, serif}) permPane.Select(f);
+    app->m_bShowWarnings = 0;
+    CutPermanent(permPane);
+    auto items = [](const FontList& list) {
+        std::vector<FontItem*> out;
+        for (FontItem* f : list) out.push_back(f);
+        return out;
+    };
+    EXPECT_EQ(items(*app->m_clipboard), (std::vector<FontItem*>{serif, mono, sans}));
+    EXPECT_EQ(items(*app->m_permList), std::vector<FontItem*>{bold});
+    EXPECT_EQ(permPane.rows, std::vector<FontItem*>{bold});
+}
+
 TEST_F(Batches, TempFontFileIsInstalledFromItsOriginOnDropButFromACopyOnPaste) {
     PutTrueType("C:\\SRC\\sans.ttf");
     const std::string tempCopy = TempFontDir() + "\\sans.ttf";

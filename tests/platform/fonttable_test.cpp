@@ -1,5 +1,6 @@
 #include "platform/fonttable.h"
 
+#include "platform/batch.h"
 #include "platform/hostfs.h"
 #include "platform/lock.h"
 #include "platform/profile.h"
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,6 +94,25 @@ std::vector<Face> CollectEx(const std::string& face, uint8_t charset) {
         return 1;
     });
     return out;
+}
+
+// Runs `step` `times` times in each of two processes at once; each must succeed every time.
+void InTwoProcesses(int times, const std::function<bool()>& step) {
+    std::vector<pid_t> children;
+    for (int p = 0; p < 2; ++p) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            int ok = 0;
+            for (int i = 0; i < times; ++i) ok += step() ? 1 : 0;
+            ::_exit(ok == times ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
 }
 
 } // namespace
@@ -360,22 +383,7 @@ TEST_F(FontTableTest, TwoProcessesKeepTheExactCount) {
     const std::string path = "D:\\FONTS\\DejaVuSans.ttf";
     ASSERT_EQ(AddFontResource(path), 1); // the session and its table exist before the race
     auto run = [&](bool add) {
-        std::vector<pid_t> children;
-        for (int p = 0; p < 2; ++p) {
-            pid_t pid = ::fork();
-            if (pid == 0) {
-                int ok = 0;
-                for (int i = 0; i < 200; ++i)
-                    ok += add ? (AddFontResource(path) != 0) : (RemoveFontResource(path) != 0);
-                ::_exit(ok == 200 ? 0 : 1);
-            }
-            children.push_back(pid);
-        }
-        for (pid_t pid : children) {
-            int status = 0;
-            ::waitpid(pid, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
+        InTwoProcesses(200, [&] { return add ? AddFontResource(path) != 0 : RemoveFontResource(path) != 0; });
     };
     run(true);
     EXPECT_EQ(FontResourceCount(path), 401);
@@ -383,4 +391,117 @@ TEST_F(FontTableTest, TwoProcessesKeepTheExactCount) {
     EXPECT_EQ(FontResourceCount(path), 1);
     EXPECT_EQ(RemoveFontResource(path), 1);
     EXPECT_EQ(RemoveFontResource(path), 0);
+}
+
+// Each batch takes up the table and registry as this process left them only while nobody changed
+// them since: what another program did between two batches, or a failed change inside one, is
+// never lost or written over.
+TEST_F(FontTableTest, BatchesKeepWhatAnotherProgramChangedBetweenThem) {
+    const std::string key = FontsRegistryKey();
+    const std::string sans = "D:\\FONTS\\DejaVuSans.ttf", bold = "D:\\FONTS\\DejaVuSans-Bold.ttf",
+                      oblique = "D:\\FONTS\\DejaVuSans-Oblique.ttf", serif = "D:\\FONTS\\DejaVuSerif.ttf";
+    auto inOtherProgram = [](const std::function<bool()>& work) {
+        pid_t pid = ::fork();
+        if (pid == 0) ::_exit(work() ? 0 : 1);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    };
+    auto files = [] {
+        std::vector<std::string> out;
+        for (const auto& f : ActiveFontFiles()) out.push_back(f.path + "=" + std::to_string(f.count));
+        return out;
+    };
+    {
+        BatchScope batch;
+        ASSERT_EQ(AddFontResource(sans), 1);
+        ASSERT_EQ(reg::SetString(key, "Sans (TrueType)", sans), kRegOk);
+        // Asked inside the batch, as an install asks before it adds: the name index is made.
+        EXPECT_EQ(ActiveFilesOfFullName("DejaVu Sans"), std::vector<std::string>{sans});
+    }
+    inOtherProgram([&] {
+        return AddFontResource(bold) == 1 && RemoveFontResource(sans) == 1 &&
+               reg::SetString(key, "Bold (TrueType)", bold) == kRegOk;
+    });
+    {
+        BatchScope batch;
+        EXPECT_TRUE(ActiveFilesOfFullName("DejaVu Sans").empty());
+        EXPECT_EQ(ActiveFilesOfFullName("DejaVu Sans Bold"), std::vector<std::string>{bold});
+        // A change that fails first leaves the registry as it was for the next.
+        EXPECT_EQ(reg::DeleteValue(key, "No Such Font (TrueType)"), kRegNotFound);
+        ASSERT_EQ(AddFontResource(oblique), 1);
+        ASSERT_EQ(reg::SetString(key, "Oblique (TrueType)", oblique), kRegOk);
+    }
+    inOtherProgram([&] { return AddFontResource(serif) == 1 && RemoveFontResource(oblique) == 1; });
+    {
+        BatchScope batch;
+        ASSERT_EQ(AddFontResource(oblique), 1);
+        EXPECT_EQ(RemoveFontResource(bold), 1);
+    }
+    EXPECT_EQ(files(), (std::vector<std::string>{serif + "=1", oblique + "=1"}));
+    {
+        // Taken up again as the last batch left it, a removed file's place with it.
+        BatchScope batch;
+        EXPECT_TRUE(ActiveFilesOfFullName("DejaVu Sans Bold").empty());
+        ASSERT_EQ(AddFontResource(bold), 1);
+        EXPECT_EQ(ActiveFilesOfFullName("DejaVu Sans Bold"), std::vector<std::string>{bold});
+        EXPECT_EQ(FontResourceCount(bold), 1);
+    }
+    EXPECT_EQ(files(), (std::vector<std::string>{serif + "=1", oblique + "=1", bold + "=1"}));
+    std::string out;
+    for (const char* name : {"Sans (TrueType)", "Bold (TrueType)", "Oblique (TrueType)"})
+        EXPECT_EQ(reg::QueryString(key, name, out), kRegOk) << name;
+}
+
+// A table file that cannot be written refuses each change at once, in a batch as outside one: no
+// add or removal is answered as done and then lost when the batch writes its table.
+TEST_F(FontTableTest, ReadOnlyTableRefusesChangesInAndOutOfABatch) {
+    const std::string sans = "D:\\FONTS\\DejaVuSans.ttf", bold = "D:\\FONTS\\DejaVuSans-Bold.ttf";
+    ASSERT_EQ(AddFontResource(sans), 1);
+    const std::string table = image.Root() + "/session/fonttable";
+    const std::string before = host::ReadFile(table).value_or("");
+    ASSERT_EQ(::chmod(table.c_str(), 0444), 0);
+    for (bool inBatch : {false, true}) {
+        std::optional<BatchScope> batch;
+        if (inBatch) batch.emplace();
+        EXPECT_EQ(AddFontResource(bold), 0) << inBatch;
+        EXPECT_EQ(RemoveFontResource(sans), 0) << inBatch;
+        batch.reset();
+        EXPECT_EQ(host::ReadFile(table).value_or(""), before) << inBatch;
+        EXPECT_EQ(FontResourceCount(sans), 1) << inBatch;
+        EXPECT_EQ(FontResourceCount(bold), 0) << inBatch;
+    }
+}
+
+// The image lock holds through a lock file it can only read; one it cannot open at all lets the
+// change go on, and the trace channel says so.
+TEST_F(FontTableTest, LockFileThatCannotBeWrittenOrOpened) {
+    const std::string path = "D:\\FONTS\\DejaVuSans.ttf";
+    const std::string lockFile = image.Root() + "/.lock";
+    ASSERT_EQ(AddFontResource(path), 1);
+    ASSERT_EQ(::unlink(lockFile.c_str()), 0);
+    ASSERT_EQ(::mkdir(lockFile.c_str(), 0755), 0); // a folder opens for reading only
+    InTwoProcesses(100, [&] { return AddFontResource(path) != 0; });
+    EXPECT_EQ(FontResourceCount(path), 201) << "no add lost between the two programs";
+
+    ASSERT_EQ(::rmdir(lockFile.c_str()), 0);
+    ASSERT_EQ(::symlink((image.Root() + "/no/such/folder").c_str(), lockFile.c_str()), 0);
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 2);
+        ::setenv("TYPESTOW_DEBUG", "1", 1);
+        ::_exit(AddFontResource(path) != 0 ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string err;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;) err.append(buf, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(err.find("typestow: lock: cannot open " + lockFile), std::string::npos) << err;
+    EXPECT_EQ(FontResourceCount(path), 202);
 }

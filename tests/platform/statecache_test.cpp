@@ -161,6 +161,44 @@ TEST(StateCache, CaseInsensitiveLookUpFollowsTheFolder) {
     EXPECT_EQ(HostPath("C:\\look\\keep.TXT").value_or(""), dir + "/keep.txt");
 }
 
+// A run of copies into one folder keeps the folder's index without listing it after each copy:
+// every copy, and a file another program put there meanwhile, is found in any letter case.
+TEST(StateCache, CopiesIntoAFolderAreFoundInAnyCase) {
+    TestImage image;
+    image.WriteFile("C:\\FROM\\source.ttf", "font");
+    image.WriteFile("C:\\INTO\\old.ttf", "old");
+    const std::string dir = image.Host("C:\\INTO");
+    ASSERT_TRUE(FileExists("C:\\INTO\\OLD.TTF")); // the folder is listed
+    struct Case {
+        const char* copyAs;
+        const char* lookUp;
+        const char* foreign; // put there by another program before the copy, or null
+    };
+    const Case cases[] = {
+        {"Copy1.ttf", "COPY1.TTF", nullptr},
+        {"copy2.TTF", "Copy2.ttf", "Other1.ttf"},
+        {"COPY3.ttf", "copy3.ttf", nullptr},
+        {"old.ttf", "OLD.TTF", "Other2.TTF"}, // over a file that is there
+    };
+    for (const Case& c : cases) {
+        if (c.foreign) {
+            // Clear of the tick of the last copy, whose date it could otherwise share.
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            InOtherProcess([&] { host::WriteFileAtomic(dir + "/" + c.foreign, "x"); });
+        }
+        ASSERT_TRUE(CopyFile("C:\\FROM\\source.ttf", std::string("C:\\INTO\\") + c.copyAs, false));
+        EXPECT_TRUE(FileExists(std::string("C:\\INTO\\") + c.lookUp)) << c.copyAs;
+        EXPECT_EQ(HostPath(std::string("C:\\INTO\\") + c.lookUp).value_or(""), dir + "/" + c.copyAs);
+        if (c.foreign) {
+            std::string upper = c.foreign;
+            std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+            EXPECT_EQ(HostPath("C:\\INTO\\" + upper).value_or(""), dir + "/" + c.foreign);
+        }
+    }
+    EXPECT_FALSE(FileExists("C:\\INTO\\COPY4.TTF"));
+    EXPECT_EQ(host::ReadFile(dir + "/old.ttf").value_or(""), "font");
+}
+
 class StoredFacts : public ::testing::Test {
 protected:
     void SetUp() override {
