@@ -224,8 +224,8 @@ int main(int argc, char** argv) {
     const double previewFrame = slowestFrame(true, &idleMs);
     std::snprintf(what, sizeof what, "scroll with previews, slowest frame:");
     report(what, previewFrame, plainFrame, 16);
-    std::printf("%-38s %7.1f ms  (faces loaded in idle time between the frames)\n",
-                "  idle time while scrolling:", idleMs);
+    std::printf("%-38s %7.1f ms  (previews drawn by worker threads meanwhile, handed over between frames)\n",
+                "  event loop between the frames:", idleMs);
     app.m_bShowPreviews = 0;
 
     // Find, keystroke by keystroke: the slowest of the keystrokes, each the best of three tries.

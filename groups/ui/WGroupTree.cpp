@@ -365,7 +365,12 @@ void WGroupTree::ToggleSelectedGroup() {
 }
 
 void WGroupTree::UpdateStatusLine(QTreeWidgetItem* item) {
-    SetStatusText(m_pane.StatusText(NodeOf(item)));
+    const std::string text = m_pane.StatusText(NodeOf(item));
+    const FontItem* font = item && item->parent() ? FontOf(item) : nullptr;
+    if (font && m_pHost)
+        m_pHost->ShowFontStatus(*font, false, text);
+    else
+        SetStatusText(text);
 }
 
 void WGroupTree::focusInEvent(QFocusEvent* event) {
@@ -374,7 +379,10 @@ void WGroupTree::focusInEvent(QFocusEvent* event) {
     m_pHost->OnPaneFocus(this, true);
     QTreeWidgetItem* item = currentItem();
     // Only a font node has something to say here; a group node leaves the line empty.
-    SetStatusText(item && item->parent() ? m_pane.StatusText(NodeOf(item)) : "");
+    if (item && item->parent())
+        UpdateStatusLine(item);
+    else
+        SetStatusText("");
 }
 
 void WGroupTree::focusOutEvent(QFocusEvent* event) {

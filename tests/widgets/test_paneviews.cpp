@@ -10,7 +10,6 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRawFont>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
@@ -217,15 +216,19 @@ TEST_F(PaneViews, PreviewsDrawEachNameInItsOwnFaceOnceLoadedAndMarkWhatCannotBeD
     dlg->OnCommand(ID_VIEW_PREVIEWS);
     EXPECT_EQ(app.m_bShowPreviews, 1);
     EXPECT_TRUE(MenuItem(ID_VIEW_PREVIEWS)->isChecked());
-    // Painting asks for the faces of the rows shown; they load in idle time, not while painting.
+    // Painting asks for the previews of the rows shown; a worker draws them, painting never waits.
     pane->grab();
     EXPECT_EQ(pane->Previews()->PendingCount(), 2);
-    pane->Previews()->LoadPending();
+    pane->Previews()->WaitForAll();
+    EXPECT_EQ(pane->Previews()->PendingCount(), 0);
     const int pixels = QFontInfo(pane->font()).pixelSize();
-    QRawFont face;
-    EXPECT_EQ(pane->Previews()->Face(*serif, pixels, &face), PanePreviews::State::Ready);
-    EXPECT_EQ(face.familyName(), QStringLiteral("DejaVu Serif"));
-    EXPECT_EQ(pane->Previews()->Face(*broken, pixels, &face), PanePreviews::State::Failed);
+    PanePreviews::Preview preview;
+    EXPECT_EQ(pane->Previews()->Find(*serif, QStringLiteral("DejaVu Serif"), pixels, &preview),
+              PanePreviews::State::Ready);
+    EXPECT_FALSE(preview.image.isNull());
+    EXPECT_GT(preview.ascent, 0);
+    EXPECT_EQ(pane->Previews()->Find(*broken, QStringLiteral("Broken"), pixels, &preview),
+              PanePreviews::State::Failed);
     const QImage previews = pane->grab().toImage();
     EXPECT_NE(previews, plain);
 
@@ -233,6 +236,63 @@ TEST_F(PaneViews, PreviewsDrawEachNameInItsOwnFaceOnceLoadedAndMarkWhatCannotBeD
     dlg->OnCommand(ID_VIEW_PREVIEWS);
     EXPECT_EQ(app.m_bShowPreviews, 0);
     EXPECT_EQ(pane->grab().toImage(), plain);
+}
+
+// A real font file copied into the image at `windowsPath`; false when Debian's font is missing.
+bool PutHostFont(TestImage& image, const char* hostPath, const std::string& windowsPath) {
+    if (!std::filesystem::exists(hostPath)) return false;
+    std::ifstream in(hostPath, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    image.WriteFile(windowsPath, bytes.str());
+    return true;
+}
+
+TEST_F(PaneViews, PreviewsBeingDrawnSurviveTurningThemOffRefillingAndClosingTheWindow) {
+    if (!PutHostFont(image, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "C:\\SRC\\SANS.TTF"))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    // Rows enough that the workers are busy while the window changes under them.
+    for (int i = 0; i < 400; ++i)
+        AddFont(*app.m_sourceList, "Sans " + std::to_string(1000 + i), FT_TRUETYPE, "C:\\SRC\\SANS.TTF");
+    Open();
+    WFontListPane* pane = dlg->SourcePane();
+    dlg->OnCommand(ID_VIEW_PREVIEWS);
+    pane->grab();
+    QApplication::processEvents();
+    EXPECT_GT(pane->Previews()->PendingCount(), 0);
+    dlg->OnCommand(ID_VIEW_PREVIEWS); // off while they are drawn
+    pane->RefillPane();
+    dlg->OnCommand(ID_VIEW_PREVIEWS);
+    pane->grab();
+    QApplication::processEvents();
+    pane->RefillPane();
+    QApplication::processEvents();
+    // The window goes while previews are still drawn; their results come to nothing.
+    dlg.reset();
+    QApplication::processEvents();
+    SUCCEED();
+}
+
+TEST_F(PaneViews, ACollectionFacePreviewsInItsOwnFace) {
+    const char* const ttc = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    if (!PutHostFont(image, ttc, "C:\\SRC\\CJK.TTC")) GTEST_SKIP() << "Noto Sans CJK is not installed";
+    FontItem* first = AddFont(*app.m_sourceList, "Noto Sans CJK JP", FT_TRUETYPE, "C:\\SRC\\CJK.TTC");
+    FontItem* second = AddFont(*app.m_sourceList, "Noto Sans CJK SC", FT_TRUETYPE, "C:\\SRC\\CJK.TTC");
+    second->m_nFaceIndex = 2; // Simplified Chinese
+    app.m_bShowPreviews = 1;
+    Open();
+    WFontListPane* pane = dlg->SourcePane();
+    const int pixels = QFontInfo(pane->font()).pixelSize();
+    // One text in both faces, so that only the face tells the previews apart.
+    const QString text = QStringLiteral("\u9AA8");
+    PanePreviews::Preview a, b;
+    pane->Previews()->Find(*first, text, pixels, &a);
+    pane->Previews()->Find(*second, text, pixels, &b);
+    pane->Previews()->WaitForAll();
+    ASSERT_EQ(pane->Previews()->Find(*first, text, pixels, &a), PanePreviews::State::Ready);
+    ASSERT_EQ(pane->Previews()->Find(*second, text, pixels, &b), PanePreviews::State::Ready);
+    // The Japanese and Simplified Chinese forms of this character differ.
+    EXPECT_NE(a.image, b.image);
 }
 
 } // namespace
