@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -256,9 +257,47 @@ void WGroupTree::ApplyFind() {
     std::vector<const void*> shown = ShownGroupNodes(*app.m_groupList, find, app.m_nViewType);
     // Most keystrokes of a name leave the tree as it is.
     if (shown == m_shownNodes) return;
-    RefillGroupTree();
-    const size_t fonts = shown.size() - static_cast<size_t>(topLevelItemCount());
+    // A longer text mostly shows fewer nodes: those go, and the tree need not be made afresh.
+    if (KeepOnlyNodes(shown))
+        m_shownNodes = std::move(shown);
+    else
+        RefillGroupTree();
+    const size_t fonts = m_shownNodes.size() - static_cast<size_t>(topLevelItemCount());
     if (!find.IsEmpty() && fonts <= kOpenGroupsUpTo) expandAll();
+}
+
+bool WGroupTree::KeepOnlyNodes(const std::vector<const void*>& shown) {
+    const std::unordered_set<const void*> keep(shown.begin(), shown.end());
+    size_t present = 0;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* group = topLevelItem(i);
+        if (!keep.count(GroupOf(group))) continue;
+        ++present;
+        for (int k = 0; k < group->childCount(); ++k)
+            if (keep.count(FontOf(group->child(k)))) ++present;
+    }
+    if (present != shown.size()) return false;
+    // The groups come out of the view at once and go back the same way: two changes of the view,
+    // however many nodes go. A removal collapses the groups and ends the selection, as a refill does.
+    m_pDropHighlight = nullptr;
+    QList<QTreeWidgetItem*> kept;
+    for (QTreeWidgetItem* group : invisibleRootItem()->takeChildren()) {
+        if (!keep.count(GroupOf(group))) {
+            delete group;
+            continue;
+        }
+        QList<QTreeWidgetItem*> fonts;
+        for (QTreeWidgetItem* font : group->takeChildren()) {
+            if (keep.count(FontOf(font)))
+                fonts.append(font);
+            else
+                delete font;
+        }
+        group->addChildren(fonts);
+        kept.append(group);
+    }
+    addTopLevelItems(kept);
+    return true;
 }
 
 void WGroupTree::RefillGroupTree() {

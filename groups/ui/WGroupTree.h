@@ -98,6 +98,9 @@ protected:
 
 private:
     void UpdateStatusLine(QTreeWidgetItem* item);
+    // Leaves in the tree only the shown nodes, when it holds every one of them; false, with the
+    // tree as it was, when one is missing.
+    bool KeepOnlyNodes(const std::vector<const void*>& shown);
 
     WPaneHost* m_pHost;
     GroupPane m_pane;

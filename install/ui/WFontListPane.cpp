@@ -219,6 +219,7 @@ std::vector<FontItem*> WFontListPane::FoundRows() const {
 
 void WFontListPane::RefillPane() {
     m_pPreviews->DropQueued();
+    m_appliedFind = FindText(TheApp().m_strFindText);
     m_allRows = PaneRowsOf(List(), TheApp().m_nViewType);
     m_pModel->SetRows(FoundRows());
     FitColumns();
@@ -226,7 +227,12 @@ void WFontListPane::RefillPane() {
 }
 
 void WFontListPane::ApplyFind() {
-    std::vector<FontItem*> kept = FoundRows();
+    const FindText find(TheApp().m_strFindText);
+    // A text that grew keeps some of the rows shown: only those need a look.
+    std::vector<FontItem*> kept = find.Narrows(m_appliedFind)
+                                      ? KeepFoundRows(m_pModel->Rows(), find, ShowsFileNames())
+                                      : KeepFoundRows(m_allRows, find, ShowsFileNames());
+    m_appliedFind = find;
     // Most keystrokes of a name keep the rows as they are.
     if (kept == m_pModel->Rows()) return;
     const std::vector<FontItem*> selected = SelectedFonts();
@@ -236,6 +242,7 @@ void WFontListPane::ApplyFind() {
 
 void WFontListPane::EmptyPane() {
     m_pPreviews->DropQueued();
+    m_appliedFind = FindText();
     m_allRows.clear();
     m_pModel->SetRows({});
     m_pModel->SetRowSize(QSize());
@@ -349,6 +356,7 @@ void WFontListPane::SortRows() {
     const std::vector<FontItem*> selected = SelectedFonts();
     FontItem* current = m_pModel->FontAt(currentIndex().row());
     SortPaneRows(m_allRows);
+    m_appliedFind = FindText(TheApp().m_strFindText);
     m_pModel->SetRows(FoundRows());
     FitColumns();
     SelectFontRows(selected);
