@@ -82,17 +82,18 @@ PanePreviews::PanePreviews(QAbstractItemView* view) : QObject(view), m_pView(vie
 }
 
 PanePreviews::~PanePreviews() {
-    m_queue.clear();
+    DropQueued();
     m_pool.clear();
     m_pool.waitForDone();
 }
 
 PanePreviews::State PanePreviews::Find(const FontItem& font, const QString& text, int pixelSize,
                                        Preview* preview) {
-    // A Type 1 font draws from its outline file beside the metrics.
-    const OutlineFile outline = OutlineFileToDraw(font);
-    const std::string& windowsPath = outline.path.empty() ? font.m_strFilePath : outline.path;
-    const int face = outline.path.empty() ? font.m_nFaceIndex : 0;
+    // A Type 1 font draws from its outline file beside the metrics; whether that is there is the
+    // worker's to find out, since painting touches no files.
+    const bool type1 = font.m_nType == FT_TYPE1 && !font.m_strFilePath.empty();
+    const std::string windowsPath = type1 ? OutlinePathOf(font.m_strFilePath) : font.m_strFilePath;
+    const int face = type1 ? 0 : font.m_nFaceIndex;
     const qreal ratio = m_pView->viewport()->devicePixelRatioF();
     const QString key = QString::fromLatin1(windowsPath.c_str()) + QLatin1Char('#') + QString::number(face) +
                         QLatin1Char('@') + QString::number(pixelSize) + QLatin1Char('x') +
@@ -103,13 +104,12 @@ PanePreviews::State PanePreviews::Find(const FontItem& font, const QString& text
     }
     if (m_failed.contains(key)) return State::Failed;
     if (m_running.contains(key)) return State::Pending;
-    auto queued =
-        std::find_if(m_queue.begin(), m_queue.end(), [&key](const Request& r) { return r.key == key; });
-    if (queued != m_queue.end()) {
-        queued->frame = m_nFrame;
+    if (auto queued = m_wanted.find(key); queued != m_wanted.end()) {
+        *queued = m_nFrame;
         return State::Pending;
     }
-    m_queue.push_front(Request{key, windowsPath, face, pixelSize, text, ratio, m_nFrame});
+    m_wanted.insert(key, m_nFrame);
+    m_queue.push_front(Request{key, windowsPath, face, pixelSize, text, ratio});
     // Once the paint is over: nothing is started from inside it.
     QMetaObject::invokeMethod(this, &PanePreviews::StartJobs, Qt::QueuedConnection);
     return State::Pending;
@@ -119,8 +119,8 @@ void PanePreviews::StartJobs() {
     while (!m_queue.empty() && static_cast<int>(m_running.size()) < m_pool.maxThreadCount()) {
         Request request = std::move(m_queue.front());
         m_queue.pop_front();
-        // Asked for before the last two frames: the row is no longer on screen.
-        if (request.frame + 1 < m_nFrame) continue;
+        // Asked for last before the last two frames: the row is no longer on screen.
+        if (m_wanted.take(request.key) + 1 < m_nFrame) continue;
         m_running.insert(request.key);
         auto job = [this, request] {
             Preview preview;
@@ -147,6 +147,7 @@ void PanePreviews::Deliver(const QString& key, const Preview& preview, bool draw
 
 void PanePreviews::DropQueued() {
     m_queue.clear();
+    m_wanted.clear();
 }
 
 void PanePreviews::WaitForAll() {

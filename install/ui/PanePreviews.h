@@ -5,6 +5,7 @@
 // the interface font, and one whose face cannot be loaded or cannot draw the name keeps the interface
 // font with a dotted underline as its mark.
 #include <QCache>
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QSet>
@@ -49,7 +50,6 @@ private:
         int pixelSize = 0;
         QString text;
         qreal ratio = 1;
-        quint64 frame = 0;
     };
     void StartJobs();
     void Deliver(const QString& key, const Preview& preview, bool drawn);
@@ -58,6 +58,8 @@ private:
     QThreadPool m_pool;
     // Newest first: the rows on screen now go before those asked for while scrolling past.
     std::deque<Request> m_queue;
+    // The requests of the queue, with the frame that last asked for each.
+    QHash<QString, quint64> m_wanted;
     QSet<QString> m_running;
     QCache<QString, Preview> m_ready; // cost in kilobytes
     QSet<QString> m_failed;
