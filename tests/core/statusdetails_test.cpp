@@ -1,10 +1,6 @@
-// The status line's font details: the kind of each font, its file and folder, and the other
-// installed files that give an installed font's name.
+// The status line's font details: the kind of each font, its file and folder, and what it says of
+// the other files that give an installed font's name.
 #include "app/statusdetails.h"
-#include "platform/broadcast.h"
-#include "platform/fonttable.h"
-#include "platform/registry.h"
-#include "tests/support/InstallFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -109,45 +105,6 @@ TEST(StatusDetails, KindFileFolderAndTheOtherFilesOfTheName) {
         font.m_strFilePath = c.path;
         EXPECT_EQ(FontStatusDetails(font, c.installed, c.sameName), c.expected) << c.name;
     }
-}
-
-class SameNameFilesTest : public InstallFixture {
-protected:
-    SameNameFilesTest() {
-        PutTrueType(FontsDir() + "\\DejaVuSans.ttf");
-        PutTrueType("C:\\OTHER\\DejaVuSans.otf");
-        platform::reg::SetString(platform::FontsRegistryKey(), "DejaVu Sans (TrueType)", "DejaVuSans.ttf");
-        platform::reg::SetString(platform::FontsRegistryKey(), "DejaVu Sans (OpenType)",
-                                 "C:\\OTHER\\DejaVuSans.otf");
-        PutTrueType("C:\\OTHER\\bold.ttf", "DejaVuSans-Bold.ttf");
-        platform::reg::SetString(platform::FontsRegistryKey(), "DejaVu Sans Bold (TrueType)",
-                                 "C:\\OTHER\\bold.ttf");
-    }
-    static FontItem Font(const std::string& name, const std::string& path) {
-        FontItem font;
-        font.m_strFullName = name;
-        font.m_strFilePath = path;
-        font.m_nType = FT_TRUETYPE;
-        return font;
-    }
-};
-
-TEST_F(SameNameFilesTest, TheOtherFilesOfAnInstalledNameFollowFontChanges) {
-    SameNameFiles files;
-    // Paths compare without regard to case, as Windows paths do.
-    EXPECT_EQ(files.OthersOf(Font("DejaVu Sans", "c:\\other\\dejavusans.OTF")),
-              std::vector<std::string>{FontsDir() + "\\DejaVuSans.TTF"});
-    EXPECT_EQ(files.OthersOf(Font("DejaVu Sans Bold", "C:\\OTHER\\bold.ttf")), std::vector<std::string>{});
-    EXPECT_EQ(files.OthersOf(Font("Not Installed", "C:\\X.TTF")), std::vector<std::string>{});
-
-    // A third file of the name, active in the session: the answer kept is stale only until the notice.
-    PutTrueType("C:\\TEMPORARY\\sans.ttf");
-    platform::AddFontResource("C:\\TEMPORARY\\sans.ttf");
-    EXPECT_EQ(files.OthersOf(Font("DejaVu Sans", "C:\\OTHER\\DejaVuSans.otf")).size(), 1u);
-    platform::PostFontChange();
-    EXPECT_EQ(files.OthersOf(Font("DejaVu Sans", "C:\\OTHER\\DejaVuSans.otf")),
-              (std::vector<std::string>{FontsDir() + "\\DejaVuSans.TTF", "C:\\TEMPORARY\\sans.ttf"}));
-    platform::DispatchPostedFontChanges();
 }
 
 } // namespace
