@@ -110,12 +110,16 @@ PanePreviews::State PanePreviews::Find(const FontItem& font, const QString& text
     }
     m_wanted.insert(key, m_nFrame);
     m_queue.push_front(Request{key, windowsPath, face, pixelSize, text, ratio});
-    // Once the paint is over: nothing is started from inside it.
-    QMetaObject::invokeMethod(this, &PanePreviews::StartJobs, Qt::QueuedConnection);
+    // Once the paint is over, for all the rows it asked for: nothing is started from inside it.
+    if (!m_bStartPosted) {
+        m_bStartPosted = true;
+        QMetaObject::invokeMethod(this, &PanePreviews::StartJobs, Qt::QueuedConnection);
+    }
     return State::Pending;
 }
 
 void PanePreviews::StartJobs() {
+    m_bStartPosted = false;
     while (!m_queue.empty() && static_cast<int>(m_running.size()) < m_pool.maxThreadCount()) {
         Request request = std::move(m_queue.front());
         m_queue.pop_front();

@@ -64,4 +64,5 @@ private:
     QCache<QString, Preview> m_ready; // cost in kilobytes
     QSet<QString> m_failed;
     quint64 m_nFrame = 0;
+    bool m_bStartPosted = false;
 };
