@@ -33,7 +33,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace {
 
@@ -166,7 +166,9 @@ WGroupTree::WGroupTree(WPaneHost* host, QWidget* parent) : QTreeWidget(parent), 
             [this](QTreeWidgetItem* current) { UpdateStatusLine(current); });
 }
 
-WGroupTree::~WGroupTree() = default;
+WGroupTree::~WGroupTree() {
+    ForgetSetAside();
+}
 
 int WGroupTree::sizeHintForColumn(int column) const {
     return std::max(QTreeWidget::sizeHintForColumn(column), viewport()->width());
@@ -238,6 +240,8 @@ GroupTreeNode* WGroupTree::InsertNode(GroupTreeNode* parent, const GroupTreeNode
         m_pFilling->insert(at, item);
         return NodeOf(item);
     }
+    // The tree changes other than by Find: what Find set aside may no longer be what the lists hold.
+    ForgetSetAside();
     QTreeWidgetItem* parentItem = parent ? ItemOf(parent) : invisibleRootItem();
     int lo = 0, hi = parentItem->childCount();
     while (lo < hi) {
@@ -257,8 +261,9 @@ void WGroupTree::ApplyFind() {
     std::vector<const void*> shown = ShownGroupNodes(*app.m_groupList, find, app.m_nViewType);
     // Most keystrokes of a name leave the tree as it is.
     if (shown == m_shownNodes) return;
-    // A longer text mostly shows fewer nodes: those go, and the tree need not be made afresh.
-    if (KeepOnlyNodes(shown))
+    // The nodes that go are kept aside, and those that come back are taken from there: the tree is
+    // made afresh only when a node was never made.
+    if (ShowNodes(shown))
         m_shownNodes = std::move(shown);
     else
         RefillGroupTree();
@@ -266,38 +271,62 @@ void WGroupTree::ApplyFind() {
     if (!find.IsEmpty() && fonts <= kOpenGroupsUpTo) expandAll();
 }
 
-bool WGroupTree::KeepOnlyNodes(const std::vector<const void*>& shown) {
-    const std::unordered_set<const void*> keep(shown.begin(), shown.end());
-    size_t present = 0;
+bool WGroupTree::ShowNodes(const std::vector<const void*>& shown) {
+    std::unordered_map<const void*, QTreeWidgetItem*> shownNow;
     for (int i = 0; i < topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* group = topLevelItem(i);
-        if (!keep.count(GroupOf(group))) continue;
-        ++present;
+        QTreeWidgetItem* group = topLevelItem(i);
+        shownNow.emplace(GroupOf(group), group);
         for (int k = 0; k < group->childCount(); ++k)
-            if (keep.count(FontOf(group->child(k)))) ++present;
+            shownNow.emplace(FontOf(group->child(k)), group->child(k));
     }
-    if (present != shown.size()) return false;
-    // The groups come out of the view at once and go back the same way: two changes of the view,
-    // however many nodes go. A removal collapses the groups and ends the selection, as a refill does.
+    for (const void* node : shown)
+        if (!shownNow.count(node) && !m_setAside.count(node)) return false;
+    // Every node comes out of the view at once and the shown ones go back the same way: two changes
+    // of the view, however many nodes come or go. The groups close and the selection ends, as in a
+    // refill.
     m_pDropHighlight = nullptr;
-    QList<QTreeWidgetItem*> kept;
+    const auto setAside = [this](const void* node, QTreeWidgetItem* item) {
+        // The tree's own node wins over one set aside earlier.
+        auto [at, added] = m_setAside.emplace(node, item);
+        if (!added) {
+            delete at->second;
+            at->second = item;
+        }
+    };
     for (QTreeWidgetItem* group : invisibleRootItem()->takeChildren()) {
-        if (!keep.count(GroupOf(group))) {
-            delete group;
-            continue;
-        }
-        QList<QTreeWidgetItem*> fonts;
-        for (QTreeWidgetItem* font : group->takeChildren()) {
-            if (keep.count(FontOf(font)))
-                fonts.append(font);
-            else
-                delete font;
-        }
-        group->addChildren(fonts);
-        kept.append(group);
+        for (QTreeWidgetItem* font : group->takeChildren()) setAside(FontOf(font), font);
+        setAside(GroupOf(group), group);
     }
-    addTopLevelItems(kept);
+    QList<QTreeWidgetItem*> groups;
+    QList<QTreeWidgetItem*> fonts;
+    const auto closeGroup = [&fonts, &groups] {
+        if (groups.isEmpty()) return;
+        std::stable_sort(fonts.begin(), fonts.end(), LabelBefore);
+        groups.back()->addChildren(fonts);
+        fonts.clear();
+    };
+    // Each shown group is followed by its shown fonts.
+    for (const void* node : shown) {
+        const auto held = m_setAside.find(node);
+        QTreeWidgetItem* item = held->second;
+        m_setAside.erase(held);
+        if (FontOf(item)) {
+            fonts.append(item);
+        } else {
+            closeGroup();
+            groups.append(item);
+        }
+    }
+    closeGroup();
+    std::stable_sort(groups.begin(), groups.end(), LabelBefore);
+    addTopLevelItems(groups);
     return true;
+}
+
+void WGroupTree::ForgetSetAside() {
+    for (const auto& [node, item] : m_setAside)
+        if (!item->parent()) delete item;
+    m_setAside.clear();
 }
 
 void WGroupTree::RefillGroupTree() {
@@ -312,6 +341,8 @@ void WGroupTree::RefillGroupTree() {
 }
 
 void WGroupTree::RemoveNode(GroupTreeNode* node) {
+    // A node set aside may stand for the font or group that goes.
+    ForgetSetAside();
     QTreeWidgetItem* item = ItemOf(node);
     if (m_pDropHighlight && (m_pDropHighlight == item || m_pDropHighlight->parent() == item))
         m_pDropHighlight = nullptr;
@@ -319,6 +350,7 @@ void WGroupTree::RemoveNode(GroupTreeNode* node) {
 }
 
 void WGroupTree::RemoveAllNodes() {
+    ForgetSetAside();
     m_pDropHighlight = nullptr;
     if (m_pFilling) {
         for (QTreeWidgetItem* item : *m_pFilling) delete item;
@@ -328,6 +360,7 @@ void WGroupTree::RemoveAllNodes() {
 }
 
 void WGroupTree::SetLabel(GroupTreeNode* node, const std::string& label) {
+    ForgetSetAside();
     QTreeWidgetItem* item = ItemOf(node);
     item->setData(0, kLabelRole, QByteArray::fromStdString(label));
     item->setText(0, FromAnsi(label));

@@ -187,6 +187,49 @@ TEST_F(PaneViews, FindKeepsTheRowsThatHoldTheTextInEveryPaneUntilEscClearsIt) {
     EXPECT_TRUE(app.m_strFindText.empty());
 }
 
+TEST_F(PaneViews, GroupsFindTakesAwayAndBringsBackTheNodesARefillWouldShow) {
+    for (const char* name : {"Headings", "Interface", "Body"}) {
+        auto group = std::make_unique<FontGroup>("C:\\KELVRA\\TYPESTOW\\", name);
+        AddFont(*group->m_pFonts, "Inter Regular", FT_TRUETYPE, "C:\\SRC\\INTER.TTF");
+        AddFont(*group->m_pFonts, std::string(name) + " Arial", FT_TRUETYPE, "C:\\SRC\\ARIAL.TTF");
+        AddFont(*group->m_pFonts, "Courier", FT_TRUETYPE, "C:\\T\\COUR.TTF");
+        app.m_groupList->AddTail(std::move(group));
+    }
+    app.m_bShowWarnings = 0;
+    Open();
+    WGroupTree* tree = dlg->GroupTree();
+    dlg->OpenFind();
+    QLineEdit* text = dlg->FindWindow()->TextBox();
+    // Forward, back and forward again, keystroke by keystroke; then each text on a tree made afresh.
+    const char* const steps[] = {"i", "in", "inter", "interf", "inter", "in", "", "ar", "a"};
+    std::vector<std::vector<std::string>> typed, refilled;
+    for (const char* step : steps) {
+        text->setText(QString::fromLatin1(step));
+        typed.push_back(GroupLabels(tree));
+    }
+    for (const char* step : steps) {
+        text->setText(QString::fromLatin1(step));
+        tree->RefillGroupTree();
+        refilled.push_back(GroupLabels(tree));
+    }
+    EXPECT_EQ(typed, refilled);
+    const auto sameAsRefill = [&] {
+        const std::vector<std::string> shown = GroupLabels(tree);
+        tree->RefillGroupTree();
+        return shown == GroupLabels(tree);
+    };
+    // A font removed from its group while others are set aside: they come back, it does not.
+    text->setText(QString());
+    text->setText(QStringLiteral("courier"));
+    tree->expandAll();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    ASSERT_EQ(ToAnsi(tree->currentItem()->text(0)), "Courier");
+    tree->OnPaneCommand(PANE_DELETE);
+    text->setText(QString());
+    EXPECT_TRUE(sameAsRefill());
+    EXPECT_EQ(GroupLabels(tree).size(), 11u);
+}
+
 TEST_F(PaneViews, FontsAddedWhileFindingShowOnlyWhenFound) {
     Open();
     dlg->OpenFind();
