@@ -75,6 +75,8 @@ public:
     int m_nWindowLeft = 0, m_nWindowTop = 0, m_nWindowWidth = 0, m_nWindowHeight = 0;
     // The list panes draw each name in its own face.
     int m_bShowPreviews = 0;
+    // The status line tells a selected font's kind, file, folder and the other files of its name.
+    int m_bStatusDetails = 0;
     // The text of the Waterfall page of the Font Properties sheet.
     std::string m_strWaterfallText;
     // What Find looks for in the four panes; empty while the panes show every row. Not stored.

@@ -106,6 +106,8 @@ MenuRoute RouteMenuCommand(unsigned id) {
         return {A::Find, 0, 0};
     case ID_VIEW_PREVIEWS:
         return {A::ShowPreviews, 0, 0};
+    case ID_VIEW_STATUS_DETAILS:
+        return {A::StatusDetails, 0, 0};
     case ID_VIEW_FIND_DUPLICATES:
         return {A::FindDuplicates, 0, 0};
     default:

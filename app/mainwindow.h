@@ -46,8 +46,9 @@ enum class MenuAction {
     HelpTopics,
     UsingHelp,
     About,
-    Find,         // opens the find window
-    ShowPreviews, // toggles the previews of the list panes
+    Find,          // opens the find window
+    ShowPreviews,  // toggles the previews of the list panes
+    StatusDetails, // toggles the font details in the status line
     FindDuplicates,
 };
 struct MenuRoute {

@@ -37,6 +37,7 @@ void WFontMgrApp::ReadSettings() {
     profile::GetString(m_strSettingsPath, kSection, "WaterfallText", LoadString(IDS_SAMPLE_TEXT),
                        m_strWaterfallText, 260);
     m_bShowPreviews = profile::GetInt(m_strSettingsPath, kSection, "ShowPreviews", 0) != 0 ? 1 : 0;
+    m_bStatusDetails = profile::GetInt(m_strSettingsPath, kSection, "StatusDetails", 0) != 0 ? 1 : 0;
     // The window's place counts only when all four values are there and the size is a size.
     const auto entries = profile::Entries(m_strSettingsPath, kSection);
     int found = 0;
@@ -72,6 +73,8 @@ void WFontMgrApp::WriteSettings() {
     // Off is the default and leaves no key behind.
     profile::Write(m_strSettingsPath, kSection, std::string("ShowPreviews"),
                    m_bShowPreviews ? std::optional<std::string>("1") : std::nullopt);
+    profile::Write(m_strSettingsPath, kSection, std::string("StatusDetails"),
+                   m_bStatusDetails ? std::optional<std::string>("1") : std::nullopt);
     if (m_bHasWindowPlace) {
         const int values[] = {m_nWindowLeft, m_nWindowTop, m_nWindowWidth, m_nWindowHeight};
         for (size_t i = 0; i < std::size(kWindowKeys); ++i)

@@ -3,7 +3,8 @@
 // the view has laid the rows out and painted. Peer: Qt's own views filled the plainest way with the
 // same texts (a QListView over a QStringListModel, a QTreeWidget given all its items at once).
 // Find: each keystroke of a name typed into the find window, from the text before it until all four
-// panes are refilled, laid out and painted; the slowest keystroke counts. Peer: three QListViews filtered by
+// panes are refilled, laid out and painted; the slowest keystroke counts, typing forward and taking
+// the characters away again with Backspace. Peer: three QListViews filtered by
 // a QSortFilterProxyModel each, the same keystrokes.
 //
 //   bench_panes [ROWS GROUPS]   (default: 10000 500)
@@ -224,8 +225,8 @@ int main(int argc, char** argv) {
     const double previewFrame = slowestFrame(true, &idleMs);
     std::snprintf(what, sizeof what, "scroll with previews, slowest frame:");
     report(what, previewFrame, plainFrame, 16);
-    std::printf("%-38s %7.1f ms  (faces loaded in idle time between the frames)\n",
-                "  idle time while scrolling:", idleMs);
+    std::printf("%-38s %7.1f ms  (previews drawn by worker threads meanwhile, handed over between frames)\n",
+                "  event loop between the frames:", idleMs);
     app.m_bShowPreviews = 0;
 
     // Find, keystroke by keystroke: the slowest of the keystrokes, each the best of three tries.
@@ -247,16 +248,17 @@ int main(int argc, char** argv) {
         peerViews << view;
         proxies << proxy;
     }
+    // Typing forward, or with `backspace` taking the characters away again from the end.
     auto slowestKeystroke = [&](const std::function<void(const std::string&)>& type,
-                                const QList<QAbstractItemView*>& views) {
+                                const QList<QAbstractItemView*>& views, bool backspace = false) {
         double slowest = 0;
         for (size_t n = 1; n <= typed.size(); ++n) {
             double best = 1e9;
             for (int run = 0; run < 3; ++run) {
-                type(typed.substr(0, n - 1));
+                type(typed.substr(0, backspace ? n : n - 1));
                 QApplication::processEvents();
                 auto t0 = std::chrono::steady_clock::now();
-                type(typed.substr(0, n));
+                type(typed.substr(0, backspace ? n - 1 : n));
                 for (QAbstractItemView* view : views) {
                     view->doItemsLayout();
                     view->viewport()->repaint();
@@ -282,6 +284,16 @@ int main(int argc, char** argv) {
     const double find = slowestKeystroke([&](const std::string& text) { dlg->SetFindText(text); }, panes);
     std::snprintf(what, sizeof what, "find, slowest keystroke, 4 panes:");
     report(what, find, peerFind, 50);
+    const double peerBack = slowestKeystroke(
+        [&](const std::string& text) {
+            for (QSortFilterProxyModel* proxy : proxies)
+                proxy->setFilterFixedString(QString::fromStdString(text));
+        },
+        QList<QAbstractItemView*>(peerViews.begin(), peerViews.end()), true);
+    const double back =
+        slowestKeystroke([&](const std::string& text) { dlg->SetFindText(text); }, panes, true);
+    std::snprintf(what, sizeof what, "find, slowest backspace, 4 panes:");
+    report(what, back, peerBack, 50);
     qDeleteAll(peerViews);
 
     dlg.reset();

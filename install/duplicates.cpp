@@ -73,6 +73,7 @@ FontType TypeOfPath(const std::string& path) {
 
 class Collector {
 public:
+    explicit Collector(bool readVersions) : m_bReadVersions(readVersions) {}
     void Add(const std::string& path, const std::string& kind) {
         if (path.empty() || !platform::FileExists(path)) return;
         // A file counts once, by the first store that names it: registrations come first.
@@ -92,7 +93,7 @@ public:
             const std::string name = FullNameOf(path, type, face);
             if (name.empty()) continue;
             file.face = face;
-            file.version = type == FT_TRUETYPE ? HeadRevision(path, face) : std::string();
+            file.version = type == FT_TRUETYPE && m_bReadVersions ? HeadRevision(path, face) : std::string();
             m_byName[name].push_back(file);
         }
     }
@@ -104,6 +105,7 @@ public:
     }
 
 private:
+    bool m_bReadVersions;
     std::set<std::string> m_seen;
     std::map<std::string, std::vector<DuplicateFile>> m_byName; // by bytes, as the panes sort
 };
@@ -117,8 +119,8 @@ FontList* ListOfKind(const std::string& kind) {
 
 } // namespace
 
-std::vector<DuplicateFont> FindDuplicates(const std::string& sourceFolder) {
-    Collector collector;
+std::vector<DuplicateFont> FindDuplicates(const std::string& sourceFolder, bool readVersions) {
+    Collector collector(readVersions);
     for (const platform::RegValue& value : platform::reg::EnumValues(platform::FontsRegistryKey()))
         if (value.type == platform::kRegSz)
             collector.Add(RegisteredFontFile(value.data.substr(0, value.data.find('\0'))), "P");

@@ -24,8 +24,8 @@ struct DuplicateFont {
 };
 
 // The duplicates of the image as it stands, by full name; `sourceFolder` (a Windows path, or empty
-// for none) adds the fonts of that folder.
-std::vector<DuplicateFont> FindDuplicates(const std::string& sourceFolder = {});
+// for none) adds the fonts of that folder. Without `readVersions` the files' versions stay empty.
+std::vector<DuplicateFont> FindDuplicates(const std::string& sourceFolder = {}, bool readVersions = true);
 
 // One line per file: full name, kind, TTF or ATM, version, size, date (YYYY-MM-DD HH:MM), path,
 // tab-separated; the fonts in full-name order.

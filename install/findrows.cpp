@@ -32,7 +32,16 @@ bool FindText::IsIn(std::string_view text) const {
 }
 
 bool IsFound(const FontItem& font, const FindText& find, bool fileNames) {
-    return find.IsEmpty() || find.IsIn(PaneRowText(font, fileNames));
+    if (find.IsEmpty()) return true;
+    // The row's text where it lies in the font already, so that a keystroke builds no strings; only
+    // a Type 1 font with a style shows a text of its own making.
+    if (fileNames) {
+        const std::string_view path = font.m_strFilePath;
+        const size_t slash = path.find_last_of('\\');
+        return find.IsIn(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    }
+    if (font.m_nType == FT_TYPE1 && !font.m_strStyle.empty()) return find.IsIn(PaneRowText(font, false));
+    return find.IsIn(font.m_strFullName);
 }
 
 std::vector<FontItem*> KeepFoundRows(const std::vector<FontItem*>& rows, const FindText& find,

@@ -17,6 +17,9 @@ public:
     bool IsEmpty() const { return m_lower.empty(); }
     // Whether the find text occurs in `text`.
     bool IsIn(std::string_view text) const;
+    // Whether every row this text keeps is also kept by `before` (it holds that text): a keystroke
+    // that adds to the text needs to look only at the rows shown.
+    bool Narrows(const FindText& before) const { return m_lower.find(before.m_lower) != std::string::npos; }
 
 private:
     std::string m_lower;

@@ -1,5 +1,6 @@
 #include "properties/InfoLines.h"
 
+#include "fontdata/flavour.h"
 #include "resources/strings.h"
 
 #include <cstdio>
@@ -67,20 +68,8 @@ std::string InstanceCoordinates(const FontItem& item, const FontInstance& instan
 // Nothing for a plain TrueType-outline file, which keeps the type line it always had; else the
 // flavour in parentheses.
 std::string FlavourSuffix(const FontItem& item) {
-    std::vector<std::string> parts;
-    if (item.m_bPostScriptOutlines) parts.push_back(LoadString(IDS_FLAVOUR_POSTSCRIPT));
-    if (item.m_nContainer == FC_COLLECTION)
-        parts.push_back(FormatString(IDS_FLAVOUR_COLLECTION, {std::to_string(item.m_nFaceIndex + 1),
-                                                              std::to_string(item.m_nFaceCount)}));
-    else if (item.m_nContainer == FC_WOFF)
-        parts.push_back(LoadString(IDS_FLAVOUR_WOFF));
-    else if (item.m_nContainer == FC_WOFF2)
-        parts.push_back(LoadString(IDS_FLAVOUR_WOFF2));
-    if (parts.empty()) return {};
-    if (!item.m_bPostScriptOutlines) parts.insert(parts.begin(), LoadString(IDS_FLAVOUR_TRUETYPE));
-    std::string text = " (";
-    for (size_t i = 0; i < parts.size(); ++i) text += (i ? ", " : "") + parts[i];
-    return text + ")";
+    if (!item.m_bPostScriptOutlines && item.m_nContainer == FC_PLAIN) return {};
+    return " (" + FlavourText(item) + ")";
 }
 
 // Lines are built at their full length: a long path or name is never cut.

@@ -153,6 +153,7 @@ enum CommandId : unsigned {
     // Commands beyond the original menus.
     ID_EDIT_FIND = 33300,
     ID_VIEW_PREVIEWS = 33301,
+    ID_VIEW_STATUS_DETAILS = 33330,
     ID_VIEW_FIND_DUPLICATES = 33440,
     ID_FILE_EXPORT_GROUP = 33441,
     // The dialog framework's own commands.

@@ -150,6 +150,13 @@ enum StringId : unsigned {
     IDS_FIND_CAPTION = 63300,
     IDS_FIND_LABEL = 63301,
     IDS_FIND_COUNTS = 63302,
+    // Font details in the status line.
+    IDS_STATUS_DETAILS_MENU = 63320,
+    IDS_STATUS_TYPE1 = 63321,
+    IDS_STATUS_FILE_IN_FOLDER = 63322,
+    IDS_STATUS_SAME_NAME = 63323,
+    IDS_STATUS_SAME_NAME_MORE = 63324,
+    IDS_STATUS_NAME_ALONE = 63325,
     // Coverage, the Unicode block view, duplicates and group export.
     IDS_COVERAGE_PAGE = 63400,
     IDS_COVERAGE_CHARACTERS = 63401,

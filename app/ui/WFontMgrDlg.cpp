@@ -367,7 +367,39 @@ void WFontMgrDlg::GrayMenuBarItems(const std::vector<unsigned>& ids) {
 }
 
 void WFontMgrDlg::SetStatusText(const std::string& text) {
-    Caption(IDC_STATUS)->setText(FromAnsi(text));
+    m_statusFont.reset();
+    WCaption* status = Caption(IDC_STATUS);
+    status->setText(FromAnsi(text));
+    status->setToolTip(QString());
+}
+
+void WFontMgrDlg::ShowFontStatus(const FontItem& font, bool installed, const std::string& text) {
+    m_statusFont.emplace(font);
+    m_bStatusInstalled = installed;
+    m_strStatusText = text;
+    ShowStatusFont();
+}
+
+void WFontMgrDlg::ShowStatusFont() {
+    if (!m_statusFont) return;
+    WCaption* status = Caption(IDC_STATUS);
+    if (!TheApp().m_bStatusDetails) {
+        status->setText(FromAnsi(m_strStatusText));
+        status->setToolTip(QString());
+        return;
+    }
+    FontItem& font = *m_statusFont;
+    // Fonts of the installed lists are named by the catalog; their outlines are read on demand.
+    if (font.m_nType == FT_TRUETYPE) font.EnsureTrueTypeInfo();
+    std::vector<std::string> sameName;
+    if (m_bStatusInstalled) {
+        platform::WaitCursor wait(TheApp().Ui());
+        sameName = m_sameName.OthersOf(font);
+    }
+    const QString details = QString::fromStdString(FontStatusDetails(font, m_bStatusInstalled, sameName));
+    status->setText(details);
+    // The line is as wide as the window lets it be; the whole text is a pointer's rest away.
+    status->setToolTip(details.trimmed());
 }
 
 void WFontMgrDlg::UpdatePopupState(QMenu* popup) {
@@ -399,6 +431,7 @@ void WFontMgrDlg::UpdateViewMenuChecks() {
     CheckMenuItem(FindMenuAction(view, ID_VIEW_WARNINGS), checks.warnings);
     CheckMenuItem(FindMenuAction(view, ID_VIEW_SUBFOLDERS), checks.subfolders);
     CheckMenuItem(FindMenuAction(view, ID_VIEW_PREVIEWS), app.m_bShowPreviews != 0);
+    CheckMenuItem(FindMenuAction(view, ID_VIEW_STATUS_DETAILS), app.m_bStatusDetails != 0);
 }
 
 void WFontMgrDlg::SetViewFilter(int viewType) {
@@ -497,8 +530,15 @@ bool WFontMgrDlg::OnCommand(unsigned id) {
     case MenuAction::ShowPreviews:
         app.m_bShowPreviews = app.m_bShowPreviews ? 0 : 1;
         UpdateViewMenuChecks();
-        for (WFontListPane* pane : std::initializer_list<WFontListPane*>{m_pSource, m_pPerm, m_pTemp})
+        for (WFontListPane* pane : std::initializer_list<WFontListPane*>{m_pSource, m_pPerm, m_pTemp}) {
+            pane->Previews()->DropQueued();
             pane->viewport()->update();
+        }
+        return true;
+    case MenuAction::StatusDetails:
+        app.m_bStatusDetails = app.m_bStatusDetails ? 0 : 1;
+        UpdateViewMenuChecks();
+        ShowStatusFont();
         return true;
     case MenuAction::FindDuplicates:
         FindDuplicates();
@@ -531,6 +571,7 @@ void WFontMgrDlg::FindDuplicates() {
         duplicates.DoModal();
     }
     app.m_bFontsChanged = 1;
+    m_sameName.Forget();
     OnActivateApp();
     RescanSourceFolder(app.m_strLastFolder);
     m_pSource->RefillPane();

@@ -5,6 +5,7 @@
 // installed panes after a font change when the program is next activated.
 #include "app/DragDrop.h"
 #include "app/mainwindow.h"
+#include "app/statusdetails.h"
 #include "app/ui/WPane.h"
 #include "dialogs/WDialog.h"
 #include "install/DragState.h"
@@ -12,6 +13,7 @@
 
 #include <QLabel>
 #include <QSize>
+#include <optional>
 
 class WSourceList;
 class WPermList;
@@ -87,6 +89,7 @@ public:
     void OnPaneFocus(WPane* pane, bool gained) override;
     void GrayMenuBarItems(const std::vector<unsigned>& ids) override;
     void SetStatusText(const std::string& text) override;
+    void ShowFontStatus(const FontItem& font, bool installed, const std::string& text) override;
     WPane* Pane(PaneId id) override;
     void SendPaneCommand(PaneId target, unsigned command) override;
     void PressBrowse() override;
@@ -134,6 +137,8 @@ private:
     // The place remembered from the last run, or the middle of the screen when it lies off every screen.
     void RestorePlace();
     void RememberPlace();
+    // The status line for the font it last told of, in the words the choice asks for.
+    void ShowStatusFont();
 
     WSourceList* m_pSource = nullptr;
     WPermList* m_pPerm = nullptr;
@@ -151,4 +156,10 @@ private:
     bool m_bHoldingCancelledDrag = false;
     platform::FontChangeWatcher m_fontWatcher;
     WFindDlg* m_pFind = nullptr;
+    // The font the status line tells of (a copy: the pane's font may go first), whether it is
+    // installed, and the pane's own words for it.
+    std::optional<FontItem> m_statusFont;
+    bool m_bStatusInstalled = false;
+    std::string m_strStatusText;
+    SameNameFiles m_sameName;
 };

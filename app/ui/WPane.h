@@ -40,6 +40,9 @@ public:
     // Grays items of the menu bar by command id.
     virtual void GrayMenuBarItems(const std::vector<unsigned>& ids) = 0;
     virtual void SetStatusText(const std::string& text) = 0;
+    // The status line for a selected font: `text` as the pane words it, or the font's details when
+    // the user asked for them. `installed`: the font is in an installed pane.
+    virtual void ShowFontStatus(const FontItem& font, bool installed, const std::string& text) = 0;
     virtual WPane* Pane(PaneId id) = 0;
     virtual void SendPaneCommand(PaneId target, unsigned command) = 0;
     // The Browse button, pressed.

@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -165,7 +166,9 @@ WGroupTree::WGroupTree(WPaneHost* host, QWidget* parent) : QTreeWidget(parent), 
             [this](QTreeWidgetItem* current) { UpdateStatusLine(current); });
 }
 
-WGroupTree::~WGroupTree() = default;
+WGroupTree::~WGroupTree() {
+    ForgetSetAside();
+}
 
 int WGroupTree::sizeHintForColumn(int column) const {
     return std::max(QTreeWidget::sizeHintForColumn(column), viewport()->width());
@@ -237,6 +240,8 @@ GroupTreeNode* WGroupTree::InsertNode(GroupTreeNode* parent, const GroupTreeNode
         m_pFilling->insert(at, item);
         return NodeOf(item);
     }
+    // The tree changes other than by Find: what Find set aside may no longer be what the lists hold.
+    ForgetSetAside();
     QTreeWidgetItem* parentItem = parent ? ItemOf(parent) : invisibleRootItem();
     int lo = 0, hi = parentItem->childCount();
     while (lo < hi) {
@@ -256,9 +261,72 @@ void WGroupTree::ApplyFind() {
     std::vector<const void*> shown = ShownGroupNodes(*app.m_groupList, find, app.m_nViewType);
     // Most keystrokes of a name leave the tree as it is.
     if (shown == m_shownNodes) return;
-    RefillGroupTree();
-    const size_t fonts = shown.size() - static_cast<size_t>(topLevelItemCount());
+    // The nodes that go are kept aside, and those that come back are taken from there: the tree is
+    // made afresh only when a node was never made.
+    if (ShowNodes(shown))
+        m_shownNodes = std::move(shown);
+    else
+        RefillGroupTree();
+    const size_t fonts = m_shownNodes.size() - static_cast<size_t>(topLevelItemCount());
     if (!find.IsEmpty() && fonts <= kOpenGroupsUpTo) expandAll();
+}
+
+bool WGroupTree::ShowNodes(const std::vector<const void*>& shown) {
+    std::unordered_map<const void*, QTreeWidgetItem*> shownNow;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* group = topLevelItem(i);
+        shownNow.emplace(GroupOf(group), group);
+        for (int k = 0; k < group->childCount(); ++k)
+            shownNow.emplace(FontOf(group->child(k)), group->child(k));
+    }
+    for (const void* node : shown)
+        if (!shownNow.count(node) && !m_setAside.count(node)) return false;
+    // Every node comes out of the view at once and the shown ones go back the same way: two changes
+    // of the view, however many nodes come or go. The groups close and the selection ends, as in a
+    // refill.
+    m_pDropHighlight = nullptr;
+    const auto setAside = [this](const void* node, QTreeWidgetItem* item) {
+        // The tree's own node wins over one set aside earlier.
+        auto [at, added] = m_setAside.emplace(node, item);
+        if (!added) {
+            delete at->second;
+            at->second = item;
+        }
+    };
+    for (QTreeWidgetItem* group : invisibleRootItem()->takeChildren()) {
+        for (QTreeWidgetItem* font : group->takeChildren()) setAside(FontOf(font), font);
+        setAside(GroupOf(group), group);
+    }
+    QList<QTreeWidgetItem*> groups;
+    QList<QTreeWidgetItem*> fonts;
+    const auto closeGroup = [&fonts, &groups] {
+        if (groups.isEmpty()) return;
+        std::stable_sort(fonts.begin(), fonts.end(), LabelBefore);
+        groups.back()->addChildren(fonts);
+        fonts.clear();
+    };
+    // Each shown group is followed by its shown fonts.
+    for (const void* node : shown) {
+        const auto held = m_setAside.find(node);
+        QTreeWidgetItem* item = held->second;
+        m_setAside.erase(held);
+        if (FontOf(item)) {
+            fonts.append(item);
+        } else {
+            closeGroup();
+            groups.append(item);
+        }
+    }
+    closeGroup();
+    std::stable_sort(groups.begin(), groups.end(), LabelBefore);
+    addTopLevelItems(groups);
+    return true;
+}
+
+void WGroupTree::ForgetSetAside() {
+    for (const auto& [node, item] : m_setAside)
+        if (!item->parent()) delete item;
+    m_setAside.clear();
 }
 
 void WGroupTree::RefillGroupTree() {
@@ -273,6 +341,8 @@ void WGroupTree::RefillGroupTree() {
 }
 
 void WGroupTree::RemoveNode(GroupTreeNode* node) {
+    // A node set aside may stand for the font or group that goes.
+    ForgetSetAside();
     QTreeWidgetItem* item = ItemOf(node);
     if (m_pDropHighlight && (m_pDropHighlight == item || m_pDropHighlight->parent() == item))
         m_pDropHighlight = nullptr;
@@ -280,6 +350,7 @@ void WGroupTree::RemoveNode(GroupTreeNode* node) {
 }
 
 void WGroupTree::RemoveAllNodes() {
+    ForgetSetAside();
     m_pDropHighlight = nullptr;
     if (m_pFilling) {
         for (QTreeWidgetItem* item : *m_pFilling) delete item;
@@ -289,6 +360,7 @@ void WGroupTree::RemoveAllNodes() {
 }
 
 void WGroupTree::SetLabel(GroupTreeNode* node, const std::string& label) {
+    ForgetSetAside();
     QTreeWidgetItem* item = ItemOf(node);
     item->setData(0, kLabelRole, QByteArray::fromStdString(label));
     item->setText(0, FromAnsi(label));
@@ -365,7 +437,12 @@ void WGroupTree::ToggleSelectedGroup() {
 }
 
 void WGroupTree::UpdateStatusLine(QTreeWidgetItem* item) {
-    SetStatusText(m_pane.StatusText(NodeOf(item)));
+    const std::string text = m_pane.StatusText(NodeOf(item));
+    const FontItem* font = item && item->parent() ? FontOf(item) : nullptr;
+    if (font && m_pHost)
+        m_pHost->ShowFontStatus(*font, false, text);
+    else
+        SetStatusText(text);
 }
 
 void WGroupTree::focusInEvent(QFocusEvent* event) {
@@ -374,7 +451,10 @@ void WGroupTree::focusInEvent(QFocusEvent* event) {
     m_pHost->OnPaneFocus(this, true);
     QTreeWidgetItem* item = currentItem();
     // Only a font node has something to say here; a group node leaves the line empty.
-    SetStatusText(item && item->parent() ? m_pane.StatusText(NodeOf(item)) : "");
+    if (item && item->parent())
+        UpdateStatusLine(item);
+    else
+        SetStatusText("");
 }
 
 void WGroupTree::focusOutEvent(QFocusEvent* event) {

@@ -11,6 +11,7 @@
 #include <QPersistentModelIndex>
 #include <QPoint>
 #include <QTreeWidget>
+#include <unordered_map>
 #include <vector>
 
 class FontGroup;
@@ -98,6 +99,11 @@ protected:
 
 private:
     void UpdateStatusLine(QTreeWidgetItem* item);
+    // Shows the nodes Find shows, from the tree and from the nodes set aside by earlier keystrokes;
+    // false, with the tree as it was, when one of them was never made.
+    bool ShowNodes(const std::vector<const void*>& shown);
+    // The nodes set aside by Find are deleted: the tree changed otherwise.
+    void ForgetSetAside();
 
     WPaneHost* m_pHost;
     GroupPane m_pane;
@@ -106,6 +112,8 @@ private:
     QTreeWidgetItem* m_pDropHighlight = nullptr;
     // What the last refill showed.
     std::vector<const void*> m_shownNodes;
+    // Nodes that Find took out of the tree, by the group or font they stand for, out of any tree.
+    std::unordered_map<const void*, QTreeWidgetItem*> m_setAside;
     // While the tree is refilled: the group nodes made so far, in label order, not yet in the tree,
     // so that their font nodes go in without a change of the view for each.
     std::vector<QTreeWidgetItem*>* m_pFilling = nullptr;

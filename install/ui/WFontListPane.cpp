@@ -17,7 +17,6 @@
 #include <QFocusEvent>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -69,35 +68,34 @@ public:
         painter->save();
         painter->setPen(opt.palette.color((opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
                                                                                : QPalette::Text));
-        QRawFont face;
+        const QColor ink = painter->pen().color();
+        PanePreviews::Preview preview;
         const PanePreviews::State state =
-            m_pane->Previews()->Face(*font, QFontInfo(opt.font).pixelSize(), &face);
-        const QList<quint32> glyphs =
-            state == PanePreviews::State::Ready ? face.glyphIndexesForString(text) : QList<quint32>();
-        const bool drawable = std::any_of(glyphs.begin(), glyphs.end(), [](quint32 g) { return g != 0; });
-        if (drawable) {
-            QList<QPointF> positions;
-            qreal x = 0;
-            for (const QPointF& advance : face.advancesForGlyphIndexes(glyphs)) {
-                positions.append(QPointF(x, 0));
-                x += advance.x();
+            m_pane->Previews()->Find(*font, text, QFontInfo(opt.font).pixelSize(), &preview);
+        if (state == PanePreviews::State::Ready) {
+            QImage image = preview.image;
+            // Drawn in black; a selected row or another scheme wants the name in its own colour.
+            if (ink != QColor(Qt::black)) {
+                image = image.copy();
+                QPainter tint(&image);
+                tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                tint.fillRect(QRect(QPoint(0, 0), image.size()), ink);
             }
-            QGlyphRun run;
-            run.setRawFont(face);
-            run.setGlyphIndexes(glyphs);
-            run.setPositions(positions);
-            const qreal baseline = room.center().y() + (face.ascent() - face.descent()) / 2;
-            painter->translate(room.left(), baseline);
-            if (x > room.width() && x > 0) painter->scale(room.width() / x, 1);
-            painter->drawGlyphRun(QPointF(0, 0), run);
+            const qreal ratio = image.devicePixelRatio();
+            const qreal width = image.width() / ratio;
+            const qreal baseline = room.center().y() + (preview.ascent - preview.descent) / 2;
+            const QRectF target(room.left(), baseline - preview.ascent, std::min(width, room.width()),
+                                image.height() / ratio);
+            painter->setRenderHint(QPainter::SmoothPixmapTransform, width > room.width());
+            painter->drawImage(target, image);
         } else {
             painter->setFont(opt.font);
             painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter, text);
-            if (state == PanePreviews::State::Failed || state == PanePreviews::State::Ready) {
+            if (state == PanePreviews::State::Failed) {
                 // The face cannot draw this name: the mark under the interface font's text.
                 const QFontMetricsF metrics(opt.font);
                 const qreal y = room.center().y() + metrics.ascent() / 2 + 2;
-                painter->setPen(QPen(painter->pen().color(), 1, Qt::DotLine));
+                painter->setPen(QPen(ink, 1, Qt::DotLine));
                 painter->drawLine(
                     QPointF(room.left(), y),
                     QPointF(room.left() + std::min(metrics.horizontalAdvance(text), room.width()), y));
@@ -220,6 +218,8 @@ std::vector<FontItem*> WFontListPane::FoundRows() const {
 }
 
 void WFontListPane::RefillPane() {
+    m_pPreviews->DropQueued();
+    m_appliedFind = FindText(TheApp().m_strFindText);
     m_allRows = PaneRowsOf(List(), TheApp().m_nViewType);
     m_pModel->SetRows(FoundRows());
     FitColumns();
@@ -227,7 +227,12 @@ void WFontListPane::RefillPane() {
 }
 
 void WFontListPane::ApplyFind() {
-    std::vector<FontItem*> kept = FoundRows();
+    const FindText find(TheApp().m_strFindText);
+    // A text that grew keeps some of the rows shown: only those need a look.
+    std::vector<FontItem*> kept = find.Narrows(m_appliedFind)
+                                      ? KeepFoundRows(m_pModel->Rows(), find, ShowsFileNames())
+                                      : KeepFoundRows(m_allRows, find, ShowsFileNames());
+    m_appliedFind = find;
     // Most keystrokes of a name keep the rows as they are.
     if (kept == m_pModel->Rows()) return;
     const std::vector<FontItem*> selected = SelectedFonts();
@@ -236,6 +241,8 @@ void WFontListPane::ApplyFind() {
 }
 
 void WFontListPane::EmptyPane() {
+    m_pPreviews->DropQueued();
+    m_appliedFind = FindText();
     m_allRows.clear();
     m_pModel->SetRows({});
     m_pModel->SetRowSize(QSize());
@@ -349,6 +356,7 @@ void WFontListPane::SortRows() {
     const std::vector<FontItem*> selected = SelectedFonts();
     FontItem* current = m_pModel->FontAt(currentIndex().row());
     SortPaneRows(m_allRows);
+    m_appliedFind = FindText(TheApp().m_strFindText);
     m_pModel->SetRows(FoundRows());
     FitColumns();
     SelectFontRows(selected);
@@ -492,7 +500,7 @@ void WFontListPane::mouseReleaseEvent(QMouseEvent* event) {
     const int row = RowAt(event->position().toPoint());
     const FontItem* font = m_pModel->FontAt(row);
     if (font && SelectedRows().size() == 1)
-        m_pHost->SetStatusText(StatusLineText(*font));
+        m_pHost->ShowFontStatus(*font, m_kind != ListPaneKind::Source, StatusLineText(*font));
     else
         m_pHost->SetStatusText("");
 }
@@ -524,6 +532,11 @@ void WFontListPane::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void WFontListPane::paintEvent(QPaintEvent* event) {
+    m_pPreviews->NewFrame();
+    QListView::paintEvent(event);
 }
 
 void WFontListPane::changeEvent(QEvent* event) {

@@ -5,6 +5,7 @@
 // Properties); each pane adds its own commands.
 #include "app/ui/WPane.h"
 #include "install/PanePort.h"
+#include "install/findrows.h"
 #include "install/listpanes.h"
 #include "install/ui/PanePreviews.h"
 
@@ -97,6 +98,7 @@ protected:
     // A press on a row moved far enough: the main window's drag of the selected rows begins.
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -120,6 +122,8 @@ private:
     PanePreviews* m_pPreviews;
     // The pane's rows before Find: its list's fonts that pass the View filter, sorted.
     std::vector<FontItem*> m_allRows;
+    // The find text the rows shown were chosen by.
+    FindText m_appliedFind;
     QList<QIcon> m_images;
     int m_nRememberedRow = -1;
     // The row a left press may drag from (-1 none), where the press was, and whether the press

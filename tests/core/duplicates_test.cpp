@@ -1,8 +1,10 @@
 // Fonts provided by more than one file, on a prepared image: permanent and temporary, TrueType and
 // OpenType, Type 1, and a Source folder; uninstalling a duplicate through the panes' own batches.
 #include "app/info.h"
+#include "app/statusdetails.h"
 #include "install/duplicates.h"
 #include "install/panecommands.h"
+#include "platform/broadcast.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
 #include "platform/hostfs.h"
@@ -46,6 +48,30 @@ protected:
         return kinds;
     }
 };
+
+TEST_F(DuplicatesTest, TheStatusLineNamesTheOtherInstalledFilesOfANameUntilFontsChange) {
+    auto font = [](const std::string& name, const std::string& path) {
+        FontItem item;
+        item.m_strFullName = name;
+        item.m_strFilePath = path;
+        return item;
+    };
+    SameNameFiles files;
+    // Paths compare without regard to case, as Windows paths do.
+    EXPECT_EQ(files.OthersOf(font("DejaVu Sans", "c:\\other\\dejavusans.OTF")),
+              (std::vector<std::string>{FontsDir() + "\\DejaVuSans.TTF", "C:\\TEMPORARY\\sans.ttf"}));
+    EXPECT_EQ(files.OthersOf(font("DejaVu Sans Bold", "C:\\OTHER\\bold.ttf")), std::vector<std::string>{});
+    EXPECT_EQ(files.OthersOf(font("Not Installed", "C:\\X.TTF")), std::vector<std::string>{});
+
+    // The answer is kept until the next notice of a font change.
+    PutTrueType("C:\\OTHER\\bold2.ttf", "DejaVuSans-Bold.ttf");
+    platform::AddFontResource("C:\\OTHER\\bold2.ttf");
+    EXPECT_EQ(files.OthersOf(font("DejaVu Sans Bold", "C:\\OTHER\\bold.ttf")), std::vector<std::string>{});
+    platform::PostFontChange();
+    EXPECT_EQ(files.OthersOf(font("DejaVu Sans Bold", "C:\\OTHER\\bold.ttf")),
+              std::vector<std::string>{"C:\\OTHER\\bold2.ttf"});
+    platform::DispatchPostedFontChanges();
+}
 
 TEST_F(DuplicatesTest, InstalledFilesOfOneNameAndTheSourceFolder) {
     const auto installed = FindDuplicates();

@@ -192,4 +192,30 @@ TEST_F(AppFixture, WaterfallTextAndWindowPlaceAreKeptOnlyOnceTheyAreTheUsersOwn)
     }
 }
 
+TEST_F(AppFixture, ViewChoicesOffByDefaultLeaveNoKeyAndOnComeBack) {
+    const struct {
+        const char* key;
+        int WFontMgrApp::*member;
+    } choices[] = {{"ShowPreviews", &WFontMgrApp::m_bShowPreviews},
+                   {"StatusDetails", &WFontMgrApp::m_bStatusDetails}};
+    for (const auto& choice : choices) {
+        {
+            WFontMgrApp app(ui);
+            app.Config().LocateSharedConfig(true);
+            app.ReadSettings();
+            EXPECT_EQ(app.*choice.member, 0) << choice.key;
+            app.*choice.member = 1;
+            app.WriteSettings();
+            EXPECT_EQ(profile::GetString(settings, "config", choice.key), "1");
+        }
+        WFontMgrApp app(ui);
+        app.Config().LocateSharedConfig(true);
+        app.ReadSettings();
+        EXPECT_EQ(app.*choice.member, 1) << choice.key;
+        app.*choice.member = 0;
+        app.WriteSettings();
+        EXPECT_EQ(profile::GetString(settings, "config", choice.key, "absent"), "absent");
+    }
+}
+
 } // namespace

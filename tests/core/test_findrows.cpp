@@ -2,6 +2,7 @@
 #include "groups/FontGroup.h"
 #include "groups/GroupPane.h"
 #include "install/findrows.h"
+#include "install/listpanes.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,31 @@ TEST(FindRows, RowsKeepTheirOrderAndAreFoundByWhatThePaneShows) {
     EXPECT_EQ(KeepFoundRows(rows, FindText("italic"), true), (std::vector<FontItem*>{}));
     EXPECT_EQ(KeepFoundRows(rows, FindText("tib.p"), true), (std::vector<FontItem*>{times}));
     EXPECT_EQ(KeepFoundRows(rows, FindText("C:\\F"), true), (std::vector<FontItem*>{}));
+}
+
+TEST(FindRows, WhatIsFoundIsTheRowTextAsThePaneBuildsIt) {
+    // Every row agrees with a search of the text the pane shows, where it spans a Type 1 font's
+    // name and style or is a path without a folder.
+    const auto times = Font("Times", FT_TYPE1, "C:\\PS\\TIB.PFM", "bold");
+    const auto bare = Font("Bare", FT_TRUETYPE, "BARE.TTF");
+    const auto plainType1 = Font("Symbol", FT_TYPE1, "C:\\PS\\SY.PFM");
+    for (const FontItem* font : {times.get(), bare.get(), plainType1.get()})
+        for (const char* text : {"es,bo", "times,", ",", "bare.t", "c:", "ps\\", "sy.p", "symbol", "bold"})
+            for (bool fileNames : {false, true})
+                EXPECT_EQ(IsFound(*font, FindText(text), fileNames),
+                          FindText(text).IsIn(PaneRowText(*font, fileNames)))
+                    << font->m_strFullName << " / " << text << " / " << fileNames;
+}
+
+TEST(FindRows, ATextThatHoldsTheTextBeforeItNarrowsTheRows) {
+    const struct {
+        const char* before;
+        const char* now;
+        bool narrows;
+    } cases[] = {{"", "a", true},          {"in", "INT", true}, {"ter", "inter", true},
+                 {"inter", "inte", false}, {"a", "", false},    {"ab", "ba", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FindText(c.now).Narrows(FindText(c.before)), c.narrows) << c.before << " -> " << c.now;
 }
 
 TEST(FindRows, AGroupIsFoundByItsNameOrOneOfItsFonts) {

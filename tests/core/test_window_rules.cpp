@@ -117,6 +117,8 @@ TEST(MenuRouting, CommandsGoWhereTheWindowSends) {
         {ID_VIEW_POSTSCRIPT, MenuAction::ViewFilter, 0, 2},
         {ID_VIEW_TRUETYPE, MenuAction::ViewFilter, 0, 4},
         {ID_VIEW_WARNINGS, MenuAction::ShowWarnings, 0, 0},
+        {ID_VIEW_PREVIEWS, MenuAction::ShowPreviews, 0, 0},
+        {ID_VIEW_STATUS_DETAILS, MenuAction::StatusDetails, 0, 0},
         {ID_FILE_EXIT, MenuAction::PressClose, 0, 0},
         {ID_PRINT_ALL, MenuAction::Print, 0, 0},
         {ID_PRINT_GROUPS, MenuAction::Print, 0, 0},

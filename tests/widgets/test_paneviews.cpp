@@ -10,7 +10,6 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRawFont>
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
@@ -188,6 +187,49 @@ TEST_F(PaneViews, FindKeepsTheRowsThatHoldTheTextInEveryPaneUntilEscClearsIt) {
     EXPECT_TRUE(app.m_strFindText.empty());
 }
 
+TEST_F(PaneViews, GroupsFindTakesAwayAndBringsBackTheNodesARefillWouldShow) {
+    for (const char* name : {"Headings", "Interface", "Body"}) {
+        auto group = std::make_unique<FontGroup>("C:\\KELVRA\\TYPESTOW\\", name);
+        AddFont(*group->m_pFonts, "Inter Regular", FT_TRUETYPE, "C:\\SRC\\INTER.TTF");
+        AddFont(*group->m_pFonts, std::string(name) + " Arial", FT_TRUETYPE, "C:\\SRC\\ARIAL.TTF");
+        AddFont(*group->m_pFonts, "Courier", FT_TRUETYPE, "C:\\T\\COUR.TTF");
+        app.m_groupList->AddTail(std::move(group));
+    }
+    app.m_bShowWarnings = 0;
+    Open();
+    WGroupTree* tree = dlg->GroupTree();
+    dlg->OpenFind();
+    QLineEdit* text = dlg->FindWindow()->TextBox();
+    // Forward, back and forward again, keystroke by keystroke; then each text on a tree made afresh.
+    const char* const steps[] = {"i", "in", "inter", "interf", "inter", "in", "", "ar", "a"};
+    std::vector<std::vector<std::string>> typed, refilled;
+    for (const char* step : steps) {
+        text->setText(QString::fromLatin1(step));
+        typed.push_back(GroupLabels(tree));
+    }
+    for (const char* step : steps) {
+        text->setText(QString::fromLatin1(step));
+        tree->RefillGroupTree();
+        refilled.push_back(GroupLabels(tree));
+    }
+    EXPECT_EQ(typed, refilled);
+    const auto sameAsRefill = [&] {
+        const std::vector<std::string> shown = GroupLabels(tree);
+        tree->RefillGroupTree();
+        return shown == GroupLabels(tree);
+    };
+    // A font removed from its group while others are set aside: they come back, it does not.
+    text->setText(QString());
+    text->setText(QStringLiteral("courier"));
+    tree->expandAll();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    ASSERT_EQ(ToAnsi(tree->currentItem()->text(0)), "Courier");
+    tree->OnPaneCommand(PANE_DELETE);
+    text->setText(QString());
+    EXPECT_TRUE(sameAsRefill());
+    EXPECT_EQ(GroupLabels(tree).size(), 11u);
+}
+
 TEST_F(PaneViews, FontsAddedWhileFindingShowOnlyWhenFound) {
     Open();
     dlg->OpenFind();
@@ -217,15 +259,19 @@ TEST_F(PaneViews, PreviewsDrawEachNameInItsOwnFaceOnceLoadedAndMarkWhatCannotBeD
     dlg->OnCommand(ID_VIEW_PREVIEWS);
     EXPECT_EQ(app.m_bShowPreviews, 1);
     EXPECT_TRUE(MenuItem(ID_VIEW_PREVIEWS)->isChecked());
-    // Painting asks for the faces of the rows shown; they load in idle time, not while painting.
+    // Painting asks for the previews of the rows shown; a worker draws them, painting never waits.
     pane->grab();
     EXPECT_EQ(pane->Previews()->PendingCount(), 2);
-    pane->Previews()->LoadPending();
+    pane->Previews()->WaitForAll();
+    EXPECT_EQ(pane->Previews()->PendingCount(), 0);
     const int pixels = QFontInfo(pane->font()).pixelSize();
-    QRawFont face;
-    EXPECT_EQ(pane->Previews()->Face(*serif, pixels, &face), PanePreviews::State::Ready);
-    EXPECT_EQ(face.familyName(), QStringLiteral("DejaVu Serif"));
-    EXPECT_EQ(pane->Previews()->Face(*broken, pixels, &face), PanePreviews::State::Failed);
+    PanePreviews::Preview preview;
+    EXPECT_EQ(pane->Previews()->Find(*serif, QStringLiteral("DejaVu Serif"), pixels, &preview),
+              PanePreviews::State::Ready);
+    EXPECT_FALSE(preview.image.isNull());
+    EXPECT_GT(preview.ascent, 0);
+    EXPECT_EQ(pane->Previews()->Find(*broken, QStringLiteral("Broken"), pixels, &preview),
+              PanePreviews::State::Failed);
     const QImage previews = pane->grab().toImage();
     EXPECT_NE(previews, plain);
 
@@ -233,6 +279,63 @@ TEST_F(PaneViews, PreviewsDrawEachNameInItsOwnFaceOnceLoadedAndMarkWhatCannotBeD
     dlg->OnCommand(ID_VIEW_PREVIEWS);
     EXPECT_EQ(app.m_bShowPreviews, 0);
     EXPECT_EQ(pane->grab().toImage(), plain);
+}
+
+// A real font file copied into the image at `windowsPath`; false when Debian's font is missing.
+bool PutHostFont(TestImage& image, const char* hostPath, const std::string& windowsPath) {
+    if (!std::filesystem::exists(hostPath)) return false;
+    std::ifstream in(hostPath, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    image.WriteFile(windowsPath, bytes.str());
+    return true;
+}
+
+TEST_F(PaneViews, PreviewsBeingDrawnSurviveTurningThemOffRefillingAndClosingTheWindow) {
+    if (!PutHostFont(image, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "C:\\SRC\\SANS.TTF"))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    // Rows enough that the workers are busy while the window changes under them.
+    for (int i = 0; i < 400; ++i)
+        AddFont(*app.m_sourceList, "Sans " + std::to_string(1000 + i), FT_TRUETYPE, "C:\\SRC\\SANS.TTF");
+    Open();
+    WFontListPane* pane = dlg->SourcePane();
+    dlg->OnCommand(ID_VIEW_PREVIEWS);
+    pane->grab();
+    QApplication::processEvents();
+    EXPECT_GT(pane->Previews()->PendingCount(), 0);
+    dlg->OnCommand(ID_VIEW_PREVIEWS); // off while they are drawn
+    pane->RefillPane();
+    dlg->OnCommand(ID_VIEW_PREVIEWS);
+    pane->grab();
+    QApplication::processEvents();
+    pane->RefillPane();
+    QApplication::processEvents();
+    // The window goes while previews are still drawn; their results come to nothing.
+    dlg.reset();
+    QApplication::processEvents();
+    SUCCEED();
+}
+
+TEST_F(PaneViews, ACollectionFacePreviewsInItsOwnFace) {
+    const char* const ttc = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    if (!PutHostFont(image, ttc, "C:\\SRC\\CJK.TTC")) GTEST_SKIP() << "Noto Sans CJK is not installed";
+    FontItem* first = AddFont(*app.m_sourceList, "Noto Sans CJK JP", FT_TRUETYPE, "C:\\SRC\\CJK.TTC");
+    FontItem* second = AddFont(*app.m_sourceList, "Noto Sans CJK SC", FT_TRUETYPE, "C:\\SRC\\CJK.TTC");
+    second->m_nFaceIndex = 2; // Simplified Chinese
+    app.m_bShowPreviews = 1;
+    Open();
+    WFontListPane* pane = dlg->SourcePane();
+    const int pixels = QFontInfo(pane->font()).pixelSize();
+    // One text in both faces, so that only the face tells the previews apart.
+    const QString text = QStringLiteral("\u9AA8");
+    PanePreviews::Preview a, b;
+    pane->Previews()->Find(*first, text, pixels, &a);
+    pane->Previews()->Find(*second, text, pixels, &b);
+    pane->Previews()->WaitForAll();
+    ASSERT_EQ(pane->Previews()->Find(*first, text, pixels, &a), PanePreviews::State::Ready);
+    ASSERT_EQ(pane->Previews()->Find(*second, text, pixels, &b), PanePreviews::State::Ready);
+    // The Japanese and Simplified Chinese forms of this character differ.
+    EXPECT_NE(a.image, b.image);
 }
 
 } // namespace
