@@ -1,14 +1,15 @@
 #include "dialogs/WContextHelp.h"
 
-#include "app/ui/QtUiPort.h"
 #include "dialogs/WDialog.h"
 #include "dialogs/WHelp.h"
 #include "resources/helpmaps.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
 #include "resources/ui/QtResources.h"
+#include "resources/ui/ansitext.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "dialogs/WDialog.h"
 
-#include "app/ui/QtUiPort.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
 #include "resources/ui/QtResources.h"
+#include "resources/ui/ansitext.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -26,14 +26,6 @@
 #include <QWidget>
 #include <cstdio>
 
-QString FromAnsi(const std::string& ansi) {
-    return QString::fromStdString(platform::AnsiToUtf8(ansi));
-}
-
-std::string ToAnsi(const QString& text) {
-    return platform::Utf8ToAnsi(text.toStdString());
-}
-
 int QtUiPort::MessageBox(platform::WindowHandle owner, const std::string& text, const std::string& caption,
                          unsigned flags) {
     QMessageBox box(static_cast<QWidget*>(owner));

@@ -1,6 +1,7 @@
 #pragma once
 // The UI port on Qt: message boxes with the Win32 buttons and icons, the wait cursor.
 #include "platform/ui.h"
+#include "resources/ui/ansitext.h"
 
 class QtUiPort : public platform::UiPort {
 public:
@@ -32,8 +33,3 @@ protected:
     // The file chooser of a PDF destination; nothing when cancelled.
     virtual std::optional<platform::PrintChoice> ChoosePdfFile(platform::WindowHandle owner);
 };
-
-// Windows-1252 text of the core to and from Qt.
-class QString;
-QString FromAnsi(const std::string& ansi);
-std::string ToAnsi(const QString& text);
