@@ -104,6 +104,16 @@ bool FilterHelpEvent(QWidget* face, QObject* watched, QEvent* event, unsigned he
     }
     case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(event);
+        if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier) {
+            // The keyboard's other way to the context menu: the request the Menu key makes, for the
+            // widget with the focus (the key may have come up to here from it).
+            QWidget* target = QApplication::focusWidget();
+            if (!target || (target != widget && !widget->isAncestorOf(target))) target = widget;
+            const QPoint at = QCursor::pos();
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, target->mapFromGlobal(at), at);
+            QApplication::sendEvent(target, &request);
+            return true;
+        }
         if (control == face || e->key() != Qt::Key_F1 || e->modifiers() != Qt::NoModifier) return false;
         WContextHelp::HelpRequest(control, helpTemplateId);
         return true;

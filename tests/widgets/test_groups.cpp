@@ -701,6 +701,11 @@ TEST_F(GroupDialogs, TheListsContextMenuHoldsSelectAll) {
                           }));
     EXPECT_EQ(texts, (std::vector<std::string>{"Select &All", "-", "&What's This?"}));
     EXPECT_EQ(list->selectedItems().size(), 3);
+    // From the keyboard, Shift+F10 opens the same menu.
+    std::vector<std::string> fromKeys;
+    EXPECT_TRUE(WithPopup([&] { QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier); },
+                          [&](QMenu* menu) { fromKeys = ItemTexts(menu); }));
+    EXPECT_EQ(fromKeys, texts);
 }
 
 TEST_F(GroupDialogs, TheQtPortRunsTheDialogModally) {
