@@ -115,8 +115,9 @@ bool MakeBenchImage(const std::string& root, int fonts, int groups, BenchImage& 
         error = "no host TrueType fonts to copy (install fonts-noto-core, fonts-dejavu-core)";
         return false;
     }
-    if (!platform::CreateImage(root, platform::ImageOptions{}, &error) || !platform::OpenImage(root))
-        return false;
+    const platform::CreateImageResult made = platform::CreateImage(root, platform::ImageOptions{});
+    error = made.error;
+    if (!made || !platform::OpenImage(root)) return false;
     out.root = root;
     auto fontsHost = platform::HostPath(platform::FontsFolder());
     if (!fontsHost) {
