@@ -1,6 +1,7 @@
 #include "groups/InstallGroup.h"
 
 #include "app/WFontMgrApp.h"
+#include "groups/InstallGroupModel.h"
 #include "install/engine.h"
 #include "platform/batch.h"
 #include "resources/strings.h"
@@ -21,7 +22,7 @@ int AskCopyRemote(const FontList& groupFonts, int& copy) {
 
 int AskAndInstall(GroupJob& job, FontGroup* group) {
     FontGroup& shown = group ? *group : *job.m_pGroup;
-    platform::InstallGroupChoice choice = TheApp().Ui().InstallGroupDialog(shown);
+    platform::InstallGroupChoice choice = TheApp().Ui().InstallGroupDialog(InstallGroupRequestOf(shown));
     if (choice.result == platform::kIdCancel) return GJ_CANCELLED;
     if (choice.result != platform::kIdOk) return GJ_LAUNCH;
 

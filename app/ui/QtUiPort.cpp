@@ -92,9 +92,9 @@ std::optional<std::string> QtUiPort::BrowseForFolder(platform::WindowHandle owne
     return dialog.Folder();
 }
 
-platform::InstallGroupChoice QtUiPort::InstallGroupDialog(const FontGroup& group) {
+platform::InstallGroupChoice QtUiPort::InstallGroupDialog(const platform::InstallGroupRequest& request) {
     // No owner: no main window exists while a group job asks.
-    WInstallGroupDlg dialog(&group, nullptr);
+    WInstallGroupDlg dialog(request, nullptr);
     return dialog.Choice(dialog.DoModal());
 }
 

@@ -16,7 +16,7 @@ public:
     // there once it shows, and the path is printed.
     void RunMainWindow() override;
     // The Install Font Group and Group Icon Type dialogs, modal on the active window.
-    platform::InstallGroupChoice InstallGroupDialog(const FontGroup& group) override;
+    platform::InstallGroupChoice InstallGroupDialog(const platform::InstallGroupRequest& request) override;
     std::optional<int> GroupIconTypeDialog() override;
     // The print dialog without selection, page range or print-to-file choices, with a "Save as PDF..."
     // button that asks for a PDF file instead; with no printer on the host, only that file chooser.

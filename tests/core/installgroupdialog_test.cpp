@@ -125,7 +125,7 @@ TEST_F(InstallGroupDialogTest, ConsoleAnswersFromTheEnvironment) {
         else
             ::unsetenv("TYPESTOW_GROUP_DIALOG");
         ConsoleAppUi console;
-        const auto choice = console.InstallGroupDialog(group);
+        const auto choice = console.InstallGroupDialog(InstallGroupRequestOf(group));
         const char* what = c.answer ? c.answer : "(unset)";
         EXPECT_EQ(choice.result, c.result) << what;
         if (c.result == platform::kIdOk) {

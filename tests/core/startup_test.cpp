@@ -142,7 +142,7 @@ TEST_F(StartupTest, FailedGroupJobReportsAndEnds) {
 
 TEST_F(StartupTest, LaunchFromTheDialogOpensTheMainWindowWithTheSplashFirst) {
     std::string atDialog, atMain;
-    ui.onDialog = [&](const FontGroup&) { atDialog = Progress(); };
+    ui.onDialog = [&](const platform::InstallGroupRequest&) { atDialog = Progress(); };
     ui.onMainWindow = [&] { atMain = Progress(); };
     ui.dialogAnswers.push_back({platform::kIdLaunch, 2, {0}});
     app->AppStartup("\"" + kJob + "\" /Q");
