@@ -5,13 +5,9 @@
 #include "groups/GroupJob.h"
 #include "install/scan.h"
 #include "resources/strings.h"
+#include "sharedui/welcome.h"
 
 namespace {
-
-// A program started hidden or minimized shows no splash window.
-bool SplashAllowed(int showState) {
-    return showState != 0 && showState != 2 && showState != 6 && showState != 7;
-}
 
 bool IsBlank(const std::string& text) {
     return text.find_first_not_of(" \t") == std::string::npos;
@@ -32,8 +28,8 @@ int WFontMgrApp::AppStartup(const std::string& commandLine, int showState) {
 
     const bool groupJob = !IsBlank(commandLine);
     auto showSplash = [&] {
-        m_bSplashShown =
-            SplashAllowed(showState) && m_ui.ShowSplash(showState, LoadString(IDS_SPLASH_ENUMERATING));
+        m_bSplashShown = SplashShowStateAllowed(showState) &&
+                         m_ui.ShowSplash(showState, LoadString(IDS_SPLASH_ENUMERATING));
     };
     m_bSplashShown = 0;
     if (!groupJob) showSplash();
