@@ -24,7 +24,11 @@ int WFontMgrApp::AppStartup(const std::string& commandLine, int showState) {
     m_sourceList.reset();
     m_clipboard.reset();
 
-    if (!m_config.LocateSharedConfig(true)) return 0;
+    m_nExitStatus = 0;
+    if (!m_config.LocateSharedConfig(true)) {
+        m_nExitStatus = 1;
+        return 0;
+    }
 
     const bool groupJob = !IsBlank(commandLine);
     auto showSplash = [&] {
@@ -51,6 +55,7 @@ int WFontMgrApp::AppStartup(const std::string& commandLine, int showState) {
         {
             GroupJob job = ParseCommandLine(commandLine);
             result = RunGroupJob(job);
+            m_nExitStatus = ExitStatusOf(result, job);
         }
         switch (result) {
         case GJ_INSTALLED:

@@ -33,11 +33,12 @@ int AskAndInstall(GroupJob& job, FontGroup* group) {
         if (font && std::find(selected.begin(), selected.end(), font) == selected.end())
             selected.push_back(font);
     }
-    if (!ValidateSelection(selected)) return GJ_FAILED;
-
     const bool permanent = choice.installMode != 2;
     int copy = 0;
-    if (permanent && !AskCopyRemote(*shown.m_pFonts, copy)) return GJ_FAILED;
+    if (!ValidateSelection(selected) || (permanent && !AskCopyRemote(*shown.m_pFonts, copy))) {
+        job.m_bStoppedByUser = true;
+        return GJ_FAILED;
+    }
 
     int result = GJ_INSTALLED;
     platform::BatchScope batch;

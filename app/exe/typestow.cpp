@@ -1,5 +1,5 @@
 // typestow: the font manager. Started with a group file (and a switch) it installs that group and
-// ends; otherwise it opens the main window.
+// ends, its exit status telling how the job went; otherwise it opens the main window.
 #include "app/ConsoleAppUi.h"
 #include "app/WFontMgrApp.h"
 #include "app/cmdline.h"
@@ -48,5 +48,5 @@ int main(int argc, char** argv) {
     WFontMgrApp app(*ui);
     app.AppStartup(CommandLineFromArguments(std::vector<std::string>(argv + 1, argv + argc)));
     app.AppShutdown();
-    return 0;
+    return app.ExitStatus();
 }

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+
 namespace {
 
 using Events = std::vector<std::string>;
@@ -161,6 +165,42 @@ TEST_F(StartupTest, CancelledDialogEndsSilently) {
     app->AppShutdown();
 }
 
+// How a script that started the program sees the group job end: the exit status, with the boxes
+// and the Install Font Group dialog answered from the environment.
+TEST_F(StartupTest, ExitStatusOfTheGroupJob) {
+    const std::string program = std::string(TYPESTOW_BINARY_DIR) + "/typestow";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "built without the widgets";
+    const struct {
+        const char* what;
+        std::string arguments;
+        const char* answers; // TYPESTOW_ANSWERS
+        const char* dialog;  // TYPESTOW_GROUP_DIALOG
+        int status;
+    } cases[] = {
+        {"a group file that cannot be read", "'C:\\KELVRA\\TYPESTOW\\None.FGP' /T", "", "", 1},
+        {"the remote-copy question cancelled", "'" + kJob + "' /P", "Cancel", "", 2},
+        {"the Install Font Group dialog cancelled", "'" + kJob + "'", "", "Cancel", 2},
+        {"the main window launched from the dialog", "'" + kJob + "' /Q", "", "Launch", 0},
+        {"installed temporarily", "'" + kJob + "' /T", "", "", 0},
+    };
+    for (const auto& c : cases) {
+        const std::string command =
+            "TYPESTOW_SYSTEM='" + image.Root() + "' TYPESTOW_UI=console TYPESTOW_ANSWERS=" + c.answers +
+            " TYPESTOW_GROUP_DIALOG=" + c.dialog + " '" + program + "' " + c.arguments + " 2>&1";
+        std::string output;
+        int status = -1;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[512];
+            while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+            const int wait = ::pclose(pipe);
+            if (WIFEXITED(wait)) status = WEXITSTATUS(wait);
+        }
+        EXPECT_EQ(status, c.status) << c.what << "\n" << output;
+    }
+    // The last job installed both fonts temporarily.
+    EXPECT_EQ(platform::FontResourceCount(TempFontDir() + "\\sans.ttf"), 1);
+}
+
 TEST_F(StartupTest, ShutDownWritesSettingsThenTidiesTempFontAndRecords) {
     // A font installed temporarily earlier in this session, with its copy and record.
     ui.onMainWindow = [&] {
@@ -188,6 +228,7 @@ TEST_F(StartupTest, MissingConfigurationEndsBeforeAnythingElse) {
     app->AppStartup("");
     ASSERT_EQ(ui.events.size(), 1u);
     EXPECT_EQ(ui.events[0].substr(0, 20), "box: Could not open ");
+    EXPECT_EQ(app->ExitStatus(), 1); // a program that could not start did not succeed
     app->AppShutdown();
     EXPECT_FALSE(image.Exists(kSettings));
 }
