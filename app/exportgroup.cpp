@@ -1,7 +1,7 @@
 #include "app/exportgroup.h"
 
 #include "app/WFontMgrApp.h"
-#include "app/info.h"
+#include "app/infogroup.h"
 #include "groups/GroupFile.h"
 #include "groups/GroupPane.h"
 #include "groups/groupexport.h"
