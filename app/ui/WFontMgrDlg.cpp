@@ -1,10 +1,10 @@
 #include "app/ui/WFontMgrDlg.h"
 
 #include "app/WFontMgrApp.h"
-#include "app/ui/LaterSteps.h"
 #include "app/ui/QtUiPort.h"
 #include "app/ui/ScreenProbe.h"
 #include "app/ui/WFindDlg.h"
+#include "app/ui/windowopeners.h"
 #include "dialogs/WHelp.h"
 #include "groups/ui/WGroupTree.h"
 #include "install/panecommands.h"

@@ -1,9 +1,9 @@
 #include "groups/ui/WGroupTree.h"
 
 #include "app/WFontMgrApp.h"
-#include "app/ui/LaterSteps.h"
 #include "app/ui/QtUiPort.h"
 #include "app/ui/ScreenProbe.h"
+#include "app/ui/windowopeners.h"
 #include "groups/GroupFile.h"
 #include "groups/GroupIcon.h"
 #include "groups/GroupShellDrop.h"

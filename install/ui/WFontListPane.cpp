@@ -1,8 +1,8 @@
 #include "install/ui/WFontListPane.h"
 
 #include "app/WFontMgrApp.h"
-#include "app/ui/LaterSteps.h"
 #include "app/ui/QtUiPort.h"
+#include "app/ui/windowopeners.h"
 #include "install/DragState.h"
 #include "install/findrows.h"
 #include "install/panecommands.h"
