@@ -2,7 +2,7 @@
 // The Font Properties sheet: one font in the Sample, Info, Character Set and Coverage pages, modeless, with
 // its own Print and Close buttons left of Help.
 #include "dialogs/WSheet.h"
-#include "fontdata/ItemWatch.h"
+#include "fontdata/FontItemWatcher.h"
 #include "properties/PropSheetLogic.h"
 
 #include <QPixmap>
