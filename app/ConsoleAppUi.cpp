@@ -1,6 +1,6 @@
 #include "app/ConsoleAppUi.h"
 
-#include "groups/InstallGroupModel.h"
+#include "groups/installgroupmodel.h"
 #include "platform/text.h"
 
 #include <cstdio>

@@ -2,9 +2,9 @@
 
 #include "app/WFontMgrApp.h"
 #include "app/infogroup.h"
-#include "groups/GroupFile.h"
 #include "groups/GroupPane.h"
 #include "groups/groupexport.h"
+#include "groups/groupfile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"

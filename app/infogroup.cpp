@@ -1,7 +1,7 @@
 #include "app/infogroup.h"
 
 #include "app/WFontMgrApp.h"
-#include "groups/GroupFile.h"
+#include "groups/groupfile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"

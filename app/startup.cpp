@@ -1,8 +1,8 @@
 // Start-up and shut-down of the program: the order in which the shared configuration, settings,
 // installed fonts, command-line group job, groups and Source folder come in, and go out again.
 #include "app/WFontMgrApp.h"
-#include "groups/GroupFile.h"
 #include "groups/GroupJob.h"
+#include "groups/groupfile.h"
 #include "install/scan.h"
 #include "resources/strings.h"
 #include "sharedui/welcome.h"

@@ -2,7 +2,7 @@
 
 #include "app/WFontMgrApp.h"
 #include "groups/FontGroup.h"
-#include "groups/GroupFile.h"
+#include "groups/groupfile.h"
 #include "platform/fonttable.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"

@@ -5,8 +5,8 @@
 #include "platform/trace.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
-#include "resources/ui/QtResources.h"
 #include "resources/ui/ansitext.h"
+#include "resources/ui/qtresources.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -4,8 +4,8 @@
 #include "resources/helpmaps.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
-#include "resources/ui/QtResources.h"
 #include "resources/ui/ansitext.h"
+#include "resources/ui/qtresources.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,7 +1,7 @@
 #include "groups/GroupJob.h"
 
-#include "groups/GroupFile.h"
-#include "groups/InstallGroup.h"
+#include "groups/groupfile.h"
+#include "groups/installgroup.h"
 #include "install/engine.h"
 #include "platform/batch.h"
 #include "platform/broadcast.h"

@@ -3,7 +3,7 @@
 #include "app/ui/QtUiPort.h"
 #include "dialogs/WHelp.h"
 #include "resources/resource.h"
-#include "resources/ui/QtResources.h"
+#include "resources/ui/qtresources.h"
 
 #include <QHeaderView>
 #include <QLabel>

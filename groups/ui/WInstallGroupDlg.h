@@ -2,7 +2,7 @@
 // "Install Font Group": the fonts of a group with their install state; the user picks fonts and
 // installs them temporarily or permanently, opens the main window instead, or cancels.
 #include "dialogs/WDialog.h"
-#include "groups/InstallGroupModel.h"
+#include "groups/installgroupmodel.h"
 #include "platform/ui.h"
 
 #include <QIcon>

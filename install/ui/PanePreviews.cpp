@@ -1,7 +1,7 @@
 #include "install/ui/PanePreviews.h"
 
 #include "fontdata/FontItem.h"
-#include "fontdata/Type1.h"
+#include "fontdata/type1.h"
 #include "platform/paths.h"
 
 #include <QAbstractItemView>

@@ -3,7 +3,7 @@
 // (a Type 1 .PFB, placed by its text metrics), else the very file of the active face the logical
 // font selects, both through QRawFont; when neither can be loaded, the substitute Qt picks for the
 // face name.
-#include "fontdata/Type1.h"
+#include "fontdata/type1.h"
 #include "platform/gdi.h"
 
 #include <QFont>

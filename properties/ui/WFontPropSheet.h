@@ -3,7 +3,7 @@
 // its own Print and Close buttons left of Help.
 #include "dialogs/WSheet.h"
 #include "fontdata/FontItemWatcher.h"
-#include "properties/PropSheetLogic.h"
+#include "properties/propsheetlogic.h"
 
 #include <QPixmap>
 #include <string>

@@ -3,8 +3,8 @@
 #include "app/WFontMgrApp.h"
 #include "platform/files.h"
 #include "resources/strings.h"
-#include "resources/ui/QtResources.h"
 #include "resources/ui/ansitext.h"
+#include "resources/ui/qtresources.h"
 
 #include <QApplication>
 #include <QComboBox>

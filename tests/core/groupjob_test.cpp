@@ -1,8 +1,8 @@
 // The group job: the command line, and the install of a group file's fonts without the main window.
 #include "fontdata/tempfolders.h"
-#include "groups/GroupFile.h"
 #include "groups/GroupJob.h"
-#include "groups/InstallGroup.h"
+#include "groups/groupfile.h"
+#include "groups/installgroup.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
 #include "platform/registry.h"

@@ -1,7 +1,7 @@
 // The Install Font Group dialog's rows and answers, and what AskAndInstall does with them.
 #include "app/ConsoleAppUi.h"
-#include "groups/InstallGroup.h"
-#include "groups/InstallGroupModel.h"
+#include "groups/installgroup.h"
+#include "groups/installgroupmodel.h"
 #include "tests/support/InstallFixture.h"
 
 #include <gtest/gtest.h>

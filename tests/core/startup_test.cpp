@@ -1,6 +1,6 @@
 // Start-up and shut-down: what comes in before what, with and without a command line.
-#include "fontdata/TempRecords.h"
 #include "fontdata/tempfolders.h"
+#include "fontdata/temprecords.h"
 #include "groups/GroupJob.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"

@@ -3,8 +3,8 @@
 // registration of collections.
 #include "app/WFontMgrApp.h"
 #include "fontdata/SfntTables.h"
-#include "fontdata/TrueTypeReader.h"
 #include "fontdata/registration.h"
+#include "fontdata/truetypereader.h"
 #include "install/batches.h"
 #include "install/engine.h"
 #include "install/scan.h"
@@ -15,7 +15,7 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/text.h"
-#include "properties/InfoLines.h"
+#include "properties/infolines.h"
 #include "tests/support/FakePane.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestImage.h"

@@ -6,7 +6,7 @@
 #include "dialogs/WSheet.h"
 #include "groups/ui/WGroupIconTypeDlg.h"
 #include "resources/resource.h"
-#include "resources/ui/QtResources.h"
+#include "resources/ui/qtresources.h"
 #include "tests/widgets/WindowFixture.h"
 
 #include <QApplication>

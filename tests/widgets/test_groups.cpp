@@ -1,7 +1,7 @@
 // The Groups pane in the main window, dragging between panes with the mouse, and the Group Icon
 // Type and Install Font Group dialogs.
 #include "app/ui/QtUiPort.h"
-#include "groups/GroupFile.h"
+#include "groups/groupfile.h"
 #include "groups/ui/WGroupIconTypeDlg.h"
 #include "groups/ui/WInstallGroupDlg.h"
 #include "platform/desktopentry.h"

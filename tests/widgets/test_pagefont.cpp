@@ -2,7 +2,7 @@
 // checked against FreeType's rendering of that file, and a symbol font through its symbol map for
 // every code from 32 to 255.
 #include "app/ui/QtUiPort.h"
-#include "fontdata/Type1.h"
+#include "fontdata/type1.h"
 #include "platform/fonttable.h"
 #include "properties/ui/PageFont.h"
 #include "properties/ui/WFontPropPages.h"

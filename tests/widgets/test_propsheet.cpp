@@ -5,7 +5,7 @@
 #include "dialogs/WHelp.h"
 #include "install/ui/WFontListPane.h"
 #include "platform/fonttable.h"
-#include "properties/InfoLines.h"
+#include "properties/infolines.h"
 #include "properties/ui/WFontPropPages.h"
 #include "properties/ui/WFontPropSheet.h"
 #include "resources/resource.h"

@@ -1,7 +1,7 @@
-#include "groups/InstallGroup.h"
+#include "groups/installgroup.h"
 
 #include "app/WFontMgrApp.h"
-#include "groups/InstallGroupModel.h"
+#include "groups/installgroupmodel.h"
 #include "install/engine.h"
 #include "platform/batch.h"
 #include "resources/strings.h"

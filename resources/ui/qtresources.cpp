@@ -1,4 +1,4 @@
-#include "resources/ui/QtResources.h"
+#include "resources/ui/qtresources.h"
 
 #include "resources/dialogs.h"
 #include "resources/menus.h"

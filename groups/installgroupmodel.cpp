@@ -1,4 +1,4 @@
-#include "groups/InstallGroupModel.h"
+#include "groups/installgroupmodel.h"
 
 #include "app/WFontMgrApp.h"
 #include "platform/collate.h"

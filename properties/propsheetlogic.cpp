@@ -1,7 +1,7 @@
-#include "properties/PropSheetLogic.h"
+#include "properties/propsheetlogic.h"
 
 #include "app/WFontMgrApp.h"
-#include "fontdata/Type1.h"
+#include "fontdata/type1.h"
 #include "groups/FontGroup.h"
 #include "install/engine.h"
 #include "platform/files.h"
