@@ -4,7 +4,7 @@
 #include "fontdata/FontItem.h"
 #include "groups/FontGroup.h"
 #include "platform/ui.h"
-#include "sharedui/config.h"
+#include "sharedui/SharedConfig.h"
 
 #include <memory>
 #include <string>
