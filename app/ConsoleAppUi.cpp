@@ -1,13 +1,13 @@
 #include "app/ConsoleAppUi.h"
 
-#include "groups/InstallGroupModel.h"
+#include "groups/installgroupmodel.h"
 #include "platform/text.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-platform::InstallGroupChoice ConsoleAppUi::InstallGroupDialog(const FontGroup& group) {
-    const std::vector<InstallGroupRow> rows = InstallGroupRows(group);
+platform::InstallGroupChoice ConsoleAppUi::InstallGroupDialog(const platform::InstallGroupRequest& request) {
+    const std::vector<InstallGroupRow>& rows = request.rows;
     const char* env = std::getenv("TYPESTOW_GROUP_DIALOG");
     const std::string answer = platform::LowerAnsi(env ? env : "");
     const size_t colon = answer.find(':');
@@ -29,7 +29,8 @@ platform::InstallGroupChoice ConsoleAppUi::InstallGroupDialog(const FontGroup& g
     std::vector<bool> selected(rows.size(), which == "all");
     if (which.empty() && !rows.empty()) selected[0] = true;
 
-    std::string out = "[Install Font Group] Fonts in Group : " + platform::AnsiToUtf8(group.m_strName) + "\n";
+    std::string out =
+        "[Install Font Group] Fonts in Group : " + platform::AnsiToUtf8(request.groupName) + "\n";
     for (size_t i = 0; i < rows.size(); ++i)
         out += std::string(selected[i] ? "  * " : "    ") + std::to_string(rows[i].state) + " " +
                platform::AnsiToUtf8(rows[i].text) + "\n";

@@ -7,5 +7,5 @@
 
 class ConsoleAppUi : public platform::ConsoleUi {
 public:
-    platform::InstallGroupChoice InstallGroupDialog(const FontGroup& group) override;
+    platform::InstallGroupChoice InstallGroupDialog(const platform::InstallGroupRequest& request) override;
 };

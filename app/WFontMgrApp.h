@@ -4,7 +4,7 @@
 #include "fontdata/FontItem.h"
 #include "groups/FontGroup.h"
 #include "platform/ui.h"
-#include "sharedui/config.h"
+#include "sharedui/SharedConfig.h"
 
 #include <memory>
 #include <string>
@@ -26,6 +26,9 @@ public:
     // Start-up with the command line ("" for none) and the show-state the program was started with;
     // returns 0 (no message loop follows). Shut-down runs after it in every case.
     int AppStartup(const std::string& commandLine, int showState = 1);
+    // The process's exit status once start-up has returned: how the command-line group job ended
+    // (GroupJobExitStatus), 1 when the program could not start, else 0.
+    int ExitStatus() const { return m_nExitStatus; }
     void AppShutdown();
 
     // Settings store.
@@ -85,6 +88,7 @@ public:
 private:
     platform::UiPort& m_ui;
     SharedConfig m_config;
+    int m_nExitStatus = 0;
 };
 
 // The application object of the process.

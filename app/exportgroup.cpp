@@ -1,10 +1,10 @@
 #include "app/exportgroup.h"
 
 #include "app/WFontMgrApp.h"
-#include "app/info.h"
-#include "groups/GroupFile.h"
+#include "app/infogroup.h"
 #include "groups/GroupPane.h"
 #include "groups/groupexport.h"
+#include "groups/groupfile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"

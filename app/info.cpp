@@ -1,5 +1,7 @@
 #include "app/info.h"
+
 #include "app/infofonts.h"
+#include "app/infogroup.h"
 #include "app/infoscan.h"
 
 #include "platform/image.h"
@@ -32,7 +34,7 @@ int RunInfoTool(const std::string& root, const std::vector<std::string>& args) {
     if (args[0] == "installed") return InfoInstalledCommand(args);
     if (args[0] == "duplicates") return InfoDuplicatesCommand(args);
     if (args[0] == "scan") return InfoScanCommand(args);
-    if (args[0] == "group") return RunInfoGroup(args);
+    if (args[0] == "group") return InfoGroupCommand(args);
     if (args[0] == "find") return InfoFindCommand(args);
     std::fprintf(stderr, "typestow-info: unknown command %s (run without arguments for the list)\n",
                  args[0].c_str());

@@ -3,9 +3,9 @@
 #include "app/WFontMgrApp.h"
 
 #include "fontdata/SfntTables.h"
-#include "fontdata/TrueTypeReader.h"
-#include "fontdata/Type1.h"
-#include "groups/GroupFile.h"
+#include "fontdata/truetypereader.h"
+#include "fontdata/type1.h"
+#include "groups/groupfile.h"
 #include "install/duplicates.h"
 #include "install/findrows.h"
 #include "install/scan.h"
@@ -14,8 +14,8 @@
 #include "platform/paths.h"
 #include "platform/session.h"
 #include "platform/text.h"
-#include "properties/InfoLines.h"
 #include "properties/coverage.h"
+#include "properties/infolines.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
-// typestow-info group FILE: a group file as the program reads it.
+#include "app/infogroup.h"
+
 #include "app/WFontMgrApp.h"
-#include "app/info.h"
-#include "groups/GroupFile.h"
+#include "groups/groupfile.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/text.h"
@@ -27,7 +27,7 @@ std::unique_ptr<WFontMgrApp> AppForGroupFiles(platform::UiPort& ui) {
     return app;
 }
 
-int RunInfoGroup(const std::vector<std::string>& args) {
+int InfoGroupCommand(const std::vector<std::string>& args) {
     if (args.size() != 2) {
         std::fputs("usage: typestow-info group FILE\n", stderr);
         return 2;

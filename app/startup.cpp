@@ -1,17 +1,13 @@
 // Start-up and shut-down of the program: the order in which the shared configuration, settings,
 // installed fonts, command-line group job, groups and Source folder come in, and go out again.
 #include "app/WFontMgrApp.h"
-#include "groups/GroupFile.h"
 #include "groups/GroupJob.h"
+#include "groups/groupfile.h"
 #include "install/scan.h"
 #include "resources/strings.h"
+#include "sharedui/welcome.h"
 
 namespace {
-
-// A program started hidden or minimized shows no splash window.
-bool SplashAllowed(int showState) {
-    return showState != 0 && showState != 2 && showState != 6 && showState != 7;
-}
 
 bool IsBlank(const std::string& text) {
     return text.find_first_not_of(" \t") == std::string::npos;
@@ -28,12 +24,16 @@ int WFontMgrApp::AppStartup(const std::string& commandLine, int showState) {
     m_sourceList.reset();
     m_clipboard.reset();
 
-    if (!m_config.LocateSharedConfig(true)) return 0;
+    m_nExitStatus = 0;
+    if (!m_config.LocateSharedConfig(true)) {
+        m_nExitStatus = 1;
+        return 0;
+    }
 
     const bool groupJob = !IsBlank(commandLine);
     auto showSplash = [&] {
-        m_bSplashShown =
-            SplashAllowed(showState) && m_ui.ShowSplash(showState, LoadString(IDS_SPLASH_ENUMERATING));
+        m_bSplashShown = SplashShowStateAllowed(showState) &&
+                         m_ui.ShowSplash(showState, LoadString(IDS_SPLASH_ENUMERATING));
     };
     m_bSplashShown = 0;
     if (!groupJob) showSplash();
@@ -55,6 +55,7 @@ int WFontMgrApp::AppStartup(const std::string& commandLine, int showState) {
         {
             GroupJob job = ParseCommandLine(commandLine);
             result = RunGroupJob(job);
+            m_nExitStatus = ExitStatusOf(result, job);
         }
         switch (result) {
         case GJ_INSTALLED:

@@ -104,9 +104,9 @@ int main(int argc, char** argv) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "typestow-bench-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) return 1;
     const std::string root = tmpl + "/image";
-    std::string error;
-    if (!CreateImage(root, ImageOptions{}, &error) || !OpenImage(root)) {
-        std::fprintf(stderr, "bench_enum: %s\n", error.c_str());
+    const CreateImageResult made = CreateImage(root, ImageOptions{});
+    if (!made || !OpenImage(root)) {
+        std::fprintf(stderr, "bench_enum: %s\n", made.error.c_str());
         return 1;
     }
     std::vector<std::string> hostPaths;

@@ -77,9 +77,9 @@ int main(int argc, char** argv) {
     std::string tmpl = (fs::temp_directory_path() / "typestow-bench-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) return 1;
     const std::string root = tmpl + "/image";
-    std::string error;
-    if (!platform::CreateImage(root, platform::ImageOptions{}, &error) || !platform::OpenImage(root)) {
-        std::fprintf(stderr, "bench_panes: %s\n", error.c_str());
+    const platform::CreateImageResult made = platform::CreateImage(root, platform::ImageOptions{});
+    if (!made || !platform::OpenImage(root)) {
+        std::fprintf(stderr, "bench_panes: %s\n", made.error.c_str());
         return 1;
     }
     QtUiPort ui;

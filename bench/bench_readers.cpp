@@ -99,10 +99,9 @@ int main(int argc, char** argv) {
     // The folder is the image's drive H:, so the reader goes through the program's own path mapping.
     platform::ImageOptions options;
     options.homeDrive = fonts;
-    std::string error;
-    if (!platform::CreateImage(scratch + "/image", options, &error) ||
-        !platform::OpenImage(scratch + "/image")) {
-        std::fprintf(stderr, "bench_readers: cannot create an image: %s\n", error.c_str());
+    const platform::CreateImageResult made = platform::CreateImage(scratch + "/image", options);
+    if (!made || !platform::OpenImage(scratch + "/image")) {
+        std::fprintf(stderr, "bench_readers: cannot create an image: %s\n", made.error.c_str());
         return 1;
     }
     std::vector<std::string> paths;

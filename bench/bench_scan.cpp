@@ -128,9 +128,9 @@ int main(int argc, char** argv) {
         }
         platform::ImageOptions options;
         options.homeDrive = corpus.string(); // the folder is drive H:
-        std::string error;
-        if (!platform::CreateImage(root.string(), options, &error) || !platform::OpenImage(root.string())) {
-            std::fprintf(stderr, "bench_scan: %s\n", error.c_str());
+        const platform::CreateImageResult made = platform::CreateImage(root.string(), options);
+        if (!made || !platform::OpenImage(root.string())) {
+            std::fprintf(stderr, "bench_scan: %s\n", made.error.c_str());
             status = 1;
             break;
         }
@@ -170,10 +170,9 @@ int main(int argc, char** argv) {
             platform::ImageOptions options;
             options.hostRootDrive = true;
             const fs::path root = scratch / "image-mixed";
-            std::string error;
-            if (!platform::CreateImage(root.string(), options, &error) ||
-                !platform::OpenImage(root.string())) {
-                std::fprintf(stderr, "bench_scan: %s\n", error.c_str());
+            const platform::CreateImageResult made = platform::CreateImage(root.string(), options);
+            if (!made || !platform::OpenImage(root.string())) {
+                std::fprintf(stderr, "bench_scan: %s\n", made.error.c_str());
                 return 1;
             }
             SilentUi ui;

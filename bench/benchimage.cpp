@@ -2,7 +2,7 @@
 
 #include "app/WFontMgrApp.h"
 #include "groups/FontGroup.h"
-#include "groups/GroupFile.h"
+#include "groups/groupfile.h"
 #include "platform/fonttable.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
@@ -115,8 +115,9 @@ bool MakeBenchImage(const std::string& root, int fonts, int groups, BenchImage& 
         error = "no host TrueType fonts to copy (install fonts-noto-core, fonts-dejavu-core)";
         return false;
     }
-    if (!platform::CreateImage(root, platform::ImageOptions{}, &error) || !platform::OpenImage(root))
-        return false;
+    const platform::CreateImageResult made = platform::CreateImage(root, platform::ImageOptions{});
+    error = made.error;
+    if (!made || !platform::OpenImage(root)) return false;
     out.root = root;
     auto fontsHost = platform::HostPath(platform::FontsFolder());
     if (!fontsHost) {

@@ -1,14 +1,15 @@
 #include "dialogs/WContextHelp.h"
 
-#include "app/ui/QtUiPort.h"
 #include "dialogs/WDialog.h"
 #include "dialogs/WHelp.h"
 #include "resources/helpmaps.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
-#include "resources/ui/QtResources.h"
+#include "resources/ui/ansitext.h"
+#include "resources/ui/qtresources.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QKeyEvent>
@@ -103,6 +104,16 @@ bool FilterHelpEvent(QWidget* face, QObject* watched, QEvent* event, unsigned he
     }
     case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(event);
+        if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier) {
+            // The keyboard's other way to the context menu: the request the Menu key makes, for the
+            // widget with the focus (the key may have come up to here from it).
+            QWidget* target = QApplication::focusWidget();
+            if (!target || (target != widget && !widget->isAncestorOf(target))) target = widget;
+            const QPoint at = QCursor::pos();
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, target->mapFromGlobal(at), at);
+            QApplication::sendEvent(target, &request);
+            return true;
+        }
         if (control == face || e->key() != Qt::Key_F1 || e->modifiers() != Qt::NoModifier) return false;
         WContextHelp::HelpRequest(control, helpTemplateId);
         return true;

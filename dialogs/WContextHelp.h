@@ -44,8 +44,9 @@ private:
 QWidget* ControlOfFace(QWidget* face, QWidget* widget);
 
 // The help events of a face and its controls, as the family's dialogs, sheets and pages take them:
-// a context-menu request goes to `showMenu` (for the control, or for the face itself), F1 and Qt's
-// own "What's This?" pop up the control's help. True when the event was taken.
+// a context-menu request (a right click, the Menu key or Shift+F10) goes to `showMenu` (for the
+// control, or for the face itself), F1 and Qt's own "What's This?" pop up the control's help. True
+// when the event was taken.
 using ShowMenuFn = std::function<void(QWidget* requestWindow, QPoint globalPos, bool fromKeyboard)>;
 bool FilterHelpEvent(QWidget* face, QObject* watched, QEvent* event, unsigned helpTemplateId,
                      const ShowMenuFn& showMenu);

@@ -1,9 +1,12 @@
 #include "dialogs/WDialog.h"
 
-#include "app/ui/QtUiPort.h"
+#include "app/WFontMgrApp.h"
+#include "platform/text.h"
+#include "platform/trace.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
-#include "resources/ui/QtResources.h"
+#include "resources/ui/ansitext.h"
+#include "resources/ui/qtresources.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -111,9 +114,22 @@ void WDialog::Create() {
     m_pClient->installEventFilter(this);
     try {
         OnInitDialog();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The run ends with 3, and the user learns why the window did not open; anything that is
+        // not a std::exception is a fault and goes on up.
         m_bInitFailed = true;
+        ReportInitFailure(e.what());
     }
+}
+
+void WDialog::ReportInitFailure(const std::string& why) {
+    const std::string name = Template() ? Template()->caption : std::to_string(m_nTemplateId);
+    const std::string text = FormatString(IDS_WINDOW_NOT_OPENED, {name, platform::Utf8ToAnsi(why)});
+    if (HasApp())
+        TheApp().Ui().MessageBox(parentWidget(), text, LoadString(IDS_CAPTION_ERROR),
+                                 platform::kMbOk | platform::kMbIconError);
+    else
+        platform::Trace("dialog", platform::AnsiToUtf8(text));
 }
 
 int WDialog::DoModal() {

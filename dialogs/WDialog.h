@@ -93,6 +93,9 @@ protected:
     const DialogTemplate* Template() const;
 
 private:
+    // An initialisation that failed: an error box naming the window and the reason.
+    void ReportInitFailure(const std::string& why);
+
     unsigned m_nTemplateId;
     bool m_bCreated = false;
     bool m_bInitFailed = false;

@@ -1,11 +1,11 @@
 #include "dialogs/WHelp.h"
 
 #include "app/WFontMgrApp.h"
-#include "app/ui/QtUiPort.h"
 #include "dialogs/WDialog.h"
 #include "platform/text.h"
 #include "resources/helpfile.h"
 #include "resources/strings.h"
+#include "resources/ui/ansitext.h"
 
 #include <QApplication>
 #include <QCoreApplication>

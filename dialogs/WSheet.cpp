@@ -1,11 +1,11 @@
 #include "dialogs/WSheet.h"
 
-#include "app/ui/QtUiPort.h"
 #include "dialogs/WHelp.h"
 #include "resources/helpmaps.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
-#include "resources/ui/QtResources.h"
+#include "resources/ui/ansitext.h"
+#include "resources/ui/qtresources.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

@@ -1,6 +1,6 @@
 #include "fontdata/FontItem.h"
 
-#include "fontdata/ItemWatch.h"
+#include "fontdata/FontItemWatcher.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 

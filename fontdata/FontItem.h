@@ -46,7 +46,7 @@ extern const char* const kTableTags[kTableCount];
 class FontItem {
 public:
     FontItem();
-    // Tells the windows that watch the item (fontdata/ItemWatch.h) before it goes.
+    // Tells the windows that watch the item (fontdata/FontItemWatcher.h) before it goes.
     virtual ~FontItem();
     FontItem(const FontItem&) = default; // the member-wise copy used between lists
     FontItem& operator=(const FontItem&) = default;

@@ -1,10 +1,10 @@
 // The installed-font catalog: which fonts are active, which of them are installed permanently, and
 // the stores that let temporary installs be recognised again in a later run.
 #include "app/WFontMgrApp.h"
-#include "fontdata/TempRecords.h"
-#include "fontdata/Type1.h"
 #include "fontdata/registration.h"
 #include "fontdata/tempfolders.h"
+#include "fontdata/temprecords.h"
+#include "fontdata/type1.h"
 #include "platform/atm.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"

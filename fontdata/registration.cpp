@@ -1,7 +1,7 @@
 #include "fontdata/registration.h"
 
 #include "fontdata/SfntTables.h"
-#include "fontdata/TrueTypeReader.h"
+#include "fontdata/truetypereader.h"
 
 std::vector<std::string> CollectionFaceNames(const std::string& path) {
     auto file = platform::ReadFile::Open(path);

@@ -1,7 +1,7 @@
 #include "groups/GroupJob.h"
 
-#include "groups/GroupFile.h"
-#include "groups/InstallGroup.h"
+#include "groups/groupfile.h"
+#include "groups/installgroup.h"
 #include "install/engine.h"
 #include "platform/batch.h"
 #include "platform/broadcast.h"
@@ -78,9 +78,12 @@ int RunGroupJob(GroupJob& job) {
         // The check may leave fonts out of the selection; the group keeps them all.
         FontSelection fonts;
         for (FontItem* font : *job.m_pGroup->m_pFonts) fonts.push_back(font);
-        if (!ValidateSelection(fonts)) return GJ_FAILED;
         int copy = 0;
-        if (job.m_nMode == 1 && !AskCopyRemote(*job.m_pGroup->m_pFonts, copy)) return GJ_FAILED;
+        if (!ValidateSelection(fonts) ||
+            (job.m_nMode == 1 && !AskCopyRemote(*job.m_pGroup->m_pFonts, copy))) {
+            job.m_bStoppedByUser = true;
+            return GJ_FAILED;
+        }
         platform::BatchScope batch;
         for (FontItem* font : fonts) {
             int ok =
@@ -92,4 +95,16 @@ int RunGroupJob(GroupJob& job) {
     }
     if (result == GJ_INSTALLED) platform::SendFontChange();
     return result;
+}
+
+int ExitStatusOf(int result, const GroupJob& job) {
+    switch (result) {
+    case GJ_INSTALLED:
+    case GJ_LAUNCH:
+        return kExitInstalled;
+    case GJ_CANCELLED:
+        return kExitCancelled;
+    default:
+        return job.m_bStoppedByUser ? kExitCancelled : kExitFailed;
+    }
 }

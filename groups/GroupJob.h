@@ -22,7 +22,18 @@ struct GroupJob {
     // Receives the group read from the file.
     std::unique_ptr<FontGroup> m_pGroup;
     char m_szFile[kGroupJobFileSize] = {};
+    // The user stopped the job at a question (the missing-file check, the remote-copy question): the
+    // job failed, but not for want of anything.
+    bool m_bStoppedByUser = false;
 };
+
+// The exit status of a program that ran a group job, for scripts and launchers.
+enum GroupJobExitStatus : int {
+    kExitInstalled = 0, // installed, or the main window was launched
+    kExitFailed = 1,
+    kExitCancelled = 2, // the user cancelled the dialog or stopped at a question
+};
+int ExitStatusOf(int result, const GroupJob& job);
 
 // Splits the command line into the group file and its switch. Text before the first period of the
 // rest of the line belongs to the current token, so an unquoted path with blanks stays whole.

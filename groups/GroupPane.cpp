@@ -2,10 +2,10 @@
 
 #include "app/WFontMgrApp.h"
 #include "fontdata/tempfolders.h"
-#include "groups/GroupFile.h"
-#include "groups/GroupIcon.h"
 #include "groups/GroupJob.h"
 #include "groups/groupexport.h"
+#include "groups/groupfile.h"
+#include "groups/groupicon.h"
 #include "install/engine.h"
 #include "install/findrows.h"
 #include "install/listpanes.h"

@@ -1,9 +1,9 @@
 #include "groups/groupexport.h"
 
 #include "app/WFontMgrApp.h"
-#include "fontdata/Type1.h"
-#include "groups/GroupFile.h"
+#include "fontdata/type1.h"
 #include "groups/GroupPane.h"
+#include "groups/groupfile.h"
 #include "install/engine.h"
 #include "platform/files.h"
 #include "platform/paths.h"

@@ -1,8 +1,8 @@
 #include "install/batches.h"
 
 #include "app/WFontMgrApp.h"
-#include "fontdata/Type1.h"
 #include "fontdata/tempfolders.h"
+#include "fontdata/type1.h"
 #include "platform/batch.h"
 #include "platform/broadcast.h"
 #include "platform/files.h"

@@ -2,8 +2,8 @@
 
 #include "app/WFontMgrApp.h"
 #include "fontdata/SfntTables.h"
-#include "fontdata/TrueTypeReader.h"
-#include "fontdata/Type1.h"
+#include "fontdata/truetypereader.h"
+#include "fontdata/type1.h"
 #include "install/scan.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"

@@ -1,9 +1,9 @@
 #include "install/engine.h"
 
 #include "app/WFontMgrApp.h"
-#include "fontdata/Type1.h"
 #include "fontdata/registration.h"
 #include "fontdata/tempfolders.h"
+#include "fontdata/type1.h"
 #include "install/batches.h"
 #include "platform/atm.h"
 #include "platform/batch.h"

@@ -174,11 +174,8 @@ ImageOptions DefaultImageOptions() {
     return options;
 }
 
-bool CreateImage(const std::string& rootIn, const ImageOptions& options, std::string* error) {
-    auto fail = [error](const std::string& why) {
-        if (error) *error = why;
-        return false;
-    };
+CreateImageResult CreateImage(const std::string& rootIn, const ImageOptions& options) {
+    auto fail = [](const std::string& why) { return CreateImageResult{false, why}; };
     std::error_code ec;
     std::string root = std::filesystem::absolute(rootIn, ec).lexically_normal().string();
     while (root.size() > 1 && root.back() == '/') root.pop_back();
@@ -256,7 +253,7 @@ bool CreateImage(const std::string& rootIn, const ImageOptions& options, std::st
         return fail("cannot write the image files in " + root);
     // The Type 1 service; without a built library the image simply has none.
     atm::InstallLibrary(c + "/" + win + "/" + sys);
-    return true;
+    return CreateImageResult{true, {}};
 }
 
 int UpgradeImage(const std::string& rootIn) {

@@ -88,9 +88,15 @@ constexpr char kHostRootDrive = 'Z';
 constexpr char kHomeDrive = 'H';
 // The user's own image: H: on the home folder, Z: on the host's root folder, connected to the desktop.
 ImageOptions DefaultImageOptions();
+// What CreateImage did: made the image, or not and why.
+struct CreateImageResult {
+    bool ok = false;
+    std::string error; // set when not ok
+    explicit operator bool() const { return ok; }
+};
 // Creates an image with drives, folders, registry and the configuration files; sample fonts are
 // added by the set-up script. Fails when the folder already holds an image.
-bool CreateImage(const std::string& root, const ImageOptions& options, std::string* error = nullptr);
+CreateImageResult CreateImage(const std::string& root, const ImageOptions& options);
 // Brings an image made by an older version up to date: H: and Z: on host folders become remote
 // drives. The number of drives changed, or -1 when the image cannot be read or written.
 int UpgradeImage(const std::string& root);

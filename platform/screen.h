@@ -1,7 +1,7 @@
 #pragma once
 // The screen as the window system stacks it: which top-level window is shown at a point, and
 // whether that is the desktop, a window of this program or one of another program. The window
-// system gathers the facts (app/ui/ScreenProbe.cpp asks the X server); the choice is made here.
+// system gathers the facts (app/ui/screenprobe.cpp asks the X server); the choice is made here.
 #include <cstdint>
 #include <functional>
 #include <vector>

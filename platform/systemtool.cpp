@@ -91,8 +91,7 @@ int Init(const std::string& root, const std::vector<std::string>& args, bool def
         else
             return Usage();
     }
-    std::string error;
-    if (!CreateImage(root, options, &error)) return Error(error);
+    if (const CreateImageResult made = CreateImage(root, options); !made) return Error(made.error);
     std::printf("created %s image in %s\n", options.nt ? "Windows NT" : "Windows 95", root.c_str());
     return 0;
 }

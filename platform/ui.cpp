@@ -81,7 +81,7 @@ void UiPort::RunMainWindow() {
     std::fputs("typestow: the main window is not available yet\n", stderr);
 }
 
-InstallGroupChoice UiPort::InstallGroupDialog(const ::FontGroup&) {
+InstallGroupChoice UiPort::InstallGroupDialog(const InstallGroupRequest&) {
     std::fputs("typestow: the Install Font Group dialog is not available yet; answering Cancel\n", stderr);
     return InstallGroupChoice{};
 }

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-class FontGroup;
-
 namespace platform {
 
 using WindowHandle = void*; // an owner window; nullptr for none
@@ -47,6 +45,18 @@ std::vector<int> ButtonsOf(unsigned flags);
 int DefaultButtonOf(unsigned flags);
 const char* ButtonName(int id);
 int ButtonFromName(const std::string& name); // 0 when unknown
+
+// What the Install Font Group dialog shows: the group's name and one row per font, in the dialog's
+// order.
+struct InstallGroupRow {
+    size_t index = 0; // the font's position in the group's font list
+    std::string text; // the full name and the font's kind
+    int state = 2;    // the state image: 2 not installed, 3 installed temporarily, 4 permanently
+};
+struct InstallGroupRequest {
+    std::string groupName;
+    std::vector<InstallGroupRow> rows;
+};
 
 // How the Install Font Group dialog ended.
 constexpr int kIdLaunch = 1039; // the "&Launch" button
@@ -88,7 +98,7 @@ public:
     // Runs the main window modally; returns when it closes.
     virtual void RunMainWindow();
     // The Install Font Group dialog on a group.
-    virtual InstallGroupChoice InstallGroupDialog(const ::FontGroup& group);
+    virtual InstallGroupChoice InstallGroupDialog(const InstallGroupRequest& request);
     // The Group Icon Type dialog: the chosen install mode (1 permanent, 2 temporary, 3 ask), or
     // nothing when it was cancelled. A port without the dialog answers nothing.
     virtual std::optional<int> GroupIconTypeDialog() { return std::nullopt; }

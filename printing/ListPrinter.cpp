@@ -1,6 +1,6 @@
 #include "printing/ListPrinter.h"
 
-#include "fontdata/Type1.h"
+#include "fontdata/type1.h"
 #include "resources/strings.h"
 
 #include <algorithm>

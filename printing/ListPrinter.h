@@ -3,7 +3,7 @@
 // The device (a real printer in the program, a recorder in the tests) draws; this decides what,
 // where and when a page ends.
 #include "fontdata/FontItem.h"
-#include "fontdata/Type1.h"
+#include "fontdata/type1.h"
 #include "groups/FontGroup.h"
 #include "platform/gdi.h"
 

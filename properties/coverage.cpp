@@ -1,7 +1,7 @@
 #include "properties/coverage.h"
 
 #include "fontdata/FontItem.h"
-#include "fontdata/Type1.h"
+#include "fontdata/type1.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 #include "resources/strings.h"

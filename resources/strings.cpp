@@ -189,6 +189,7 @@ const std::map<unsigned, const char*>& Table() {
         {IDS_ALPHABET_CHINESE, "Chinese"},
         {IDS_ALPHABET_JAPANESE, "Japanese"},
         {IDS_ALPHABET_KOREAN, "Korean"},
+        {IDS_WINDOW_NOT_OPENED, "Unable to open the window \"%s\": %s"},
     };
     return table;
 }

@@ -184,6 +184,8 @@ enum StringId : unsigned {
     IDS_ALPHABET_CHINESE = 63427,
     IDS_ALPHABET_JAPANESE = 63428,
     IDS_ALPHABET_KOREAN = 63429,
+    // The shell and the dialog framework.
+    IDS_WINDOW_NOT_OPENED = 63500,
 };
 
 // The text of a string; "" for a number the table does not hold.

@@ -1,5 +1,5 @@
 // typestow: the font manager. Started with a group file (and a switch) it installs that group and
-// ends; otherwise it opens the main window.
+// ends, its exit status telling how the job went; otherwise it opens the main window.
 #include "app/ConsoleAppUi.h"
 #include "app/WFontMgrApp.h"
 #include "app/cmdline.h"
@@ -21,11 +21,11 @@ int main(int argc, char** argv) {
     // Started from the desktop for the first time: the user's own image is made as "typestow-system
     // init" makes it.
     if (!platform::OpenImage(root) && !std::getenv("TYPESTOW_SYSTEM")) {
-        std::string error;
-        if (platform::CreateImage(root, platform::DefaultImageOptions(), &error))
+        const platform::CreateImageResult made = platform::CreateImage(root, platform::DefaultImageOptions());
+        if (made)
             std::fprintf(stderr, "typestow: created the system image in %s\n", root.c_str());
         else
-            std::fprintf(stderr, "typestow: %s\n", error.c_str());
+            std::fprintf(stderr, "typestow: %s\n", made.error.c_str());
     }
     if (!platform::CurrentImage().IsValid() && !platform::OpenImage(root)) {
         std::fprintf(stderr, "typestow: no system image in %s (run: typestow-system init)\n", root.c_str());
@@ -48,5 +48,5 @@ int main(int argc, char** argv) {
     WFontMgrApp app(*ui);
     app.AppStartup(CommandLineFromArguments(std::vector<std::string>(argv + 1, argv + argc)));
     app.AppShutdown();
-    return 0;
+    return app.ExitStatus();
 }

@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -26,51 +27,50 @@
 #include <QWidget>
 #include <cstdio>
 
-QString FromAnsi(const std::string& ansi) {
-    return QString::fromStdString(platform::AnsiToUtf8(ansi));
-}
-
-std::string ToAnsi(const QString& text) {
-    return platform::Utf8ToAnsi(text.toStdString());
-}
-
 int QtUiPort::MessageBox(platform::WindowHandle owner, const std::string& text, const std::string& caption,
                          unsigned flags) {
-    QMessageBox box(static_cast<QWidget*>(owner));
-    box.setWindowTitle(FromAnsi(caption));
-    box.setText(FromAnsi(text));
+    // The splash window keeps itself above other windows; a box of start-up belongs to it, so that
+    // it shows above the splash instead of behind it. The splash may go while the box is up.
+    QWidget* parent = owner ? static_cast<QWidget*>(owner) : CurrentSplash();
+    QPointer<QMessageBox> box = new QMessageBox(parent);
+    box->setWindowTitle(FromAnsi(caption));
+    box->setText(FromAnsi(text));
     switch (flags & platform::kMbIconMask) {
     case platform::kMbIconError:
-        box.setIcon(QMessageBox::Critical);
+        box->setIcon(QMessageBox::Critical);
         break;
     case platform::kMbIconQuestion:
-        box.setIcon(QMessageBox::Question);
+        box->setIcon(QMessageBox::Question);
         break;
     case platform::kMbIconWarning:
-        box.setIcon(QMessageBox::Warning);
+        box->setIcon(QMessageBox::Warning);
         break;
     case platform::kMbIconInformation:
-        box.setIcon(QMessageBox::Information);
+        box->setIcon(QMessageBox::Information);
         break;
     default:
-        box.setIcon(QMessageBox::NoIcon);
+        box->setIcon(QMessageBox::NoIcon);
         break;
     }
     const int defaultId = platform::DefaultButtonOf(flags);
     int escapeId = 0;
     for (int id : platform::ButtonsOf(flags)) {
         QPushButton* b =
-            box.addButton(QString::fromLatin1(platform::ButtonName(id)), QMessageBox::AcceptRole);
+            box->addButton(QString::fromLatin1(platform::ButtonName(id)), QMessageBox::AcceptRole);
         b->setProperty("winId", id);
-        if (id == defaultId) box.setDefaultButton(b);
+        if (id == defaultId) box->setDefaultButton(b);
         if (id == platform::kIdCancel || (id == platform::kIdOk && platform::ButtonsOf(flags).size() == 1)) {
-            box.setEscapeButton(b);
+            box->setEscapeButton(b);
             escapeId = id;
         }
     }
-    box.exec();
-    if (auto* clicked = box.clickedButton()) return clicked->property("winId").toInt();
-    return escapeId ? escapeId : defaultId;
+    box->exec();
+    int answer = escapeId ? escapeId : defaultId;
+    if (box) {
+        if (auto* clicked = box->clickedButton()) answer = clicked->property("winId").toInt();
+        delete box;
+    }
+    return answer;
 }
 
 platform::WindowHandle QtUiPort::ActiveWindow() {
@@ -92,9 +92,9 @@ std::optional<std::string> QtUiPort::BrowseForFolder(platform::WindowHandle owne
     return dialog.Folder();
 }
 
-platform::InstallGroupChoice QtUiPort::InstallGroupDialog(const FontGroup& group) {
+platform::InstallGroupChoice QtUiPort::InstallGroupDialog(const platform::InstallGroupRequest& request) {
     // No owner: no main window exists while a group job asks.
-    WInstallGroupDlg dialog(&group, nullptr);
+    WInstallGroupDlg dialog(request, nullptr);
     return dialog.Choice(dialog.DoModal());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The UI port on Qt: message boxes with the Win32 buttons and icons, the wait cursor.
 #include "platform/ui.h"
+#include "resources/ui/ansitext.h"
 
 class QtUiPort : public platform::UiPort {
 public:
@@ -15,7 +16,7 @@ public:
     // there once it shows, and the path is printed.
     void RunMainWindow() override;
     // The Install Font Group and Group Icon Type dialogs, modal on the active window.
-    platform::InstallGroupChoice InstallGroupDialog(const FontGroup& group) override;
+    platform::InstallGroupChoice InstallGroupDialog(const platform::InstallGroupRequest& request) override;
     std::optional<int> GroupIconTypeDialog() override;
     // The print dialog without selection, page range or print-to-file choices, with a "Save as PDF..."
     // button that asks for a PDF file instead; with no printer on the host, only that file chooser.
@@ -32,8 +33,3 @@ protected:
     // The file chooser of a PDF destination; nothing when cancelled.
     virtual std::optional<platform::PrintChoice> ChoosePdfFile(platform::WindowHandle owner);
 };
-
-// Windows-1252 text of the core to and from Qt.
-class QString;
-QString FromAnsi(const std::string& ansi);
-std::string ToAnsi(const QString& text);

@@ -4,7 +4,7 @@
 #include "app/ui/QtUiPort.h"
 #include "platform/image.h"
 #include "resources/strings.h"
-#include "resources/ui/QtResources.h"
+#include "resources/ui/qtresources.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,10 +1,10 @@
 #include "app/ui/WFontMgrDlg.h"
 
 #include "app/WFontMgrApp.h"
-#include "app/ui/LaterSteps.h"
 #include "app/ui/QtUiPort.h"
-#include "app/ui/ScreenProbe.h"
 #include "app/ui/WFindDlg.h"
+#include "app/ui/screenprobe.h"
+#include "app/ui/windowopeners.h"
 #include "dialogs/WHelp.h"
 #include "groups/ui/WGroupTree.h"
 #include "install/panecommands.h"
@@ -13,7 +13,7 @@
 #include "resources/pictures.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
-#include "resources/ui/QtResources.h"
+#include "resources/ui/qtresources.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

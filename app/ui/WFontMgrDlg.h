@@ -3,7 +3,7 @@
 // bar. It lays the panes out as the window is resized, tracks the pane that has the focus, routes
 // menu commands to it as pane commands, keeps the View menu's checks, runs Browse, and rebuilds the
 // installed panes after a font change when the program is next activated.
-#include "app/DragDrop.h"
+#include "app/dragdrop.h"
 #include "app/mainwindow.h"
 #include "app/statusdetails.h"
 #include "app/ui/WPane.h"

@@ -1,19 +1,19 @@
 #include "groups/ui/WGroupTree.h"
 
 #include "app/WFontMgrApp.h"
-#include "app/ui/LaterSteps.h"
 #include "app/ui/QtUiPort.h"
-#include "app/ui/ScreenProbe.h"
-#include "groups/GroupFile.h"
-#include "groups/GroupIcon.h"
-#include "groups/GroupShellDrop.h"
+#include "app/ui/screenprobe.h"
+#include "app/ui/windowopeners.h"
+#include "groups/groupfile.h"
+#include "groups/groupicon.h"
+#include "groups/groupshelldrop.h"
 #include "install/findrows.h"
 #include "platform/collate.h"
 #include "platform/paths.h"
 #include "resources/pictures.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
-#include "resources/ui/QtResources.h"
+#include "resources/ui/qtresources.h"
 
 #include <QAction>
 #include <QApplication>

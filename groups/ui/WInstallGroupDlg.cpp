@@ -3,7 +3,7 @@
 #include "app/ui/QtUiPort.h"
 #include "dialogs/WHelp.h"
 #include "resources/resource.h"
-#include "resources/ui/QtResources.h"
+#include "resources/ui/qtresources.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -19,18 +19,17 @@ constexpr int kRowRole = Qt::UserRole + 1;
 
 } // namespace
 
-WInstallGroupDlg::WInstallGroupDlg(const FontGroup* group, QWidget* parent)
+WInstallGroupDlg::WInstallGroupDlg(platform::InstallGroupRequest request, QWidget* parent)
     : WProdDialog(IDD_INSTALL_GROUP, IDR_GROUP_DLG_MENU, {{IDC_GROUP_FONTS, 0}}, false, parent),
-      m_pGroup(group) {}
+      m_request(std::move(request)) {}
 
 QTreeWidget* WInstallGroupDlg::FontList() const {
     return qobject_cast<QTreeWidget*>(GetDlgItem(IDC_GROUP_FONTS));
 }
 
 void WInstallGroupDlg::OnInitDialog() {
-    if (!m_pGroup) return;
     if (auto* label = qobject_cast<QLabel*>(GetDlgItem(IDC_GROUP_NAME)))
-        label->setText(label->text().left(127) + FromAnsi(m_pGroup->m_strName));
+        label->setText(label->text().left(127) + FromAnsi(m_request.groupName));
 
     QTreeWidget* list = FontList();
     if (!list) return;
@@ -49,13 +48,13 @@ void WInstallGroupDlg::OnInitDialog() {
     m_pImages = LoadImageList(IDB_INSTALL_STATES, kStateImageWidth, QColor(0, 0, 255));
     list->setIconSize(QSize(kStateImageWidth, kStateImageWidth));
 
-    m_rows = InstallGroupRows(*m_pGroup);
+    const std::vector<InstallGroupRow>& rows = m_request.rows;
     int widest = 0;
     const QFontMetrics metrics(list->font());
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        auto* item = new QTreeWidgetItem(list, QStringList(FromAnsi(m_rows[i].text)));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        auto* item = new QTreeWidgetItem(list, QStringList(FromAnsi(rows[i].text)));
         item->setData(0, kRowRole, static_cast<qulonglong>(i));
-        if (m_rows[i].state < m_pImages.size()) item->setIcon(0, m_pImages[m_rows[i].state]);
+        if (rows[i].state < m_pImages.size()) item->setIcon(0, m_pImages[rows[i].state]);
         widest = std::max(widest, metrics.horizontalAdvance(item->text(0)));
     }
     // The text's width and room for the state image; never less than Qt needs for the whole row.
@@ -69,19 +68,15 @@ void WInstallGroupDlg::OnInitDialog() {
 }
 
 void WInstallGroupDlg::Choose(InstallGroupButton button) {
-    std::vector<bool> selected(m_rows.size(), false);
-    m_pSelected.clear();
+    std::vector<bool> selected(m_request.rows.size(), false);
     if (QTreeWidget* list = FontList())
         for (int i = 0; i < list->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = list->topLevelItem(i);
             const auto row = static_cast<size_t>(item->data(0, kRowRole).toULongLong());
-            if (item->isSelected() && row < selected.size()) {
-                selected[row] = true;
-                m_pSelected.push_back(m_rows[row].font);
-            }
+            if (item->isSelected() && row < selected.size()) selected[row] = true;
         }
     // The list keeps the rows' order, so the choice follows the list from the top.
-    m_choice = InstallGroupAnswer(button, m_rows, selected);
+    m_choice = InstallGroupAnswer(button, m_request.rows, selected);
     m_nInstallMode = m_choice.installMode;
 }
 
@@ -109,5 +104,5 @@ bool WInstallGroupDlg::OnCommand(unsigned id) {
 platform::InstallGroupChoice WInstallGroupDlg::Choice(int result) const {
     if (result == IDOK_BUTTON) return m_choice;
     return InstallGroupAnswer(result == IDC_LAUNCH ? InstallGroupButton::Launch : InstallGroupButton::Cancel,
-                              m_rows, {});
+                              m_request.rows, {});
 }

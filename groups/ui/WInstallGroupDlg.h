@@ -2,7 +2,7 @@
 // "Install Font Group": the fonts of a group with their install state; the user picks fonts and
 // installs them temporarily or permanently, opens the main window instead, or cancels.
 #include "dialogs/WDialog.h"
-#include "groups/InstallGroupModel.h"
+#include "groups/installgroupmodel.h"
 #include "platform/ui.h"
 
 #include <QIcon>
@@ -14,10 +14,8 @@ class QTreeWidget;
 class WInstallGroupDlg : public WProdDialog {
     Q_OBJECT
 public:
-    explicit WInstallGroupDlg(const FontGroup* group, QWidget* parent = nullptr);
+    explicit WInstallGroupDlg(platform::InstallGroupRequest request, QWidget* parent = nullptr);
 
-    // The fonts chosen by Add Temp or Add Perm, in the list's order; they belong to the group.
-    std::vector<const FontItem*> m_pSelected;
     // 1 permanent (Add Perm), 2 temporary (Add Temp, and before either was pressed).
     int m_nInstallMode = 2;
 
@@ -33,8 +31,7 @@ protected:
 private:
     void Choose(InstallGroupButton button);
 
-    const FontGroup* m_pGroup;
-    std::vector<InstallGroupRow> m_rows;
+    platform::InstallGroupRequest m_request;
     QList<QIcon> m_pImages;
     platform::InstallGroupChoice m_choice;
 };

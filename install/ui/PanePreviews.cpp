@@ -3,7 +3,7 @@
 #include "fontdata/ByteSource.h"
 #include "fontdata/FontItem.h"
 #include "fontdata/SfntTables.h"
-#include "fontdata/Type1.h"
+#include "fontdata/type1.h"
 #include "platform/hostfs.h"
 #include "platform/paths.h"
 

@@ -1,8 +1,8 @@
 #include "install/ui/WFontListPane.h"
 
 #include "app/WFontMgrApp.h"
-#include "app/ui/LaterSteps.h"
 #include "app/ui/QtUiPort.h"
+#include "app/ui/windowopeners.h"
 #include "install/DragState.h"
 #include "install/findrows.h"
 #include "install/panecommands.h"
@@ -10,7 +10,7 @@
 #include "resources/pictures.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
-#include "resources/ui/QtResources.h"
+#include "resources/ui/qtresources.h"
 
 #include <QAction>
 #include <QApplication>

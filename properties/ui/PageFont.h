@@ -5,7 +5,7 @@
 // face name. A variable font asked for in one of its instances takes that instance's outlines and
 // advances from the same file.
 #include "fontdata/InstanceFace.h"
-#include "fontdata/Type1.h"
+#include "fontdata/type1.h"
 #include "platform/gdi.h"
 
 #include <QFont>

@@ -3,8 +3,8 @@
 #include "app/WFontMgrApp.h"
 #include "app/ui/QtUiPort.h"
 #include "properties/coverage.h"
-#include "properties/ui/PageParts.h"
 #include "properties/ui/WFontPropSheet.h"
+#include "properties/ui/pageparts.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 // The three pages of the Font Properties sheet and the character grid of the last one.
 #include "dialogs/WSheet.h"
-#include "fontdata/Type1.h"
+#include "fontdata/type1.h"
 #include "platform/gdi.h"
-#include "properties/PropSheetLogic.h"
 #include "properties/coverage.h"
+#include "properties/propsheetlogic.h"
 #include "properties/ui/PageFont.h"
 #include "properties/ui/WGridPicker.h"
 

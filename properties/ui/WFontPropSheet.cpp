@@ -10,7 +10,7 @@
 #include "resources/dialogs.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
-#include "resources/ui/QtResources.h"
+#include "resources/ui/qtresources.h"
 
 #include <QCloseEvent>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 // The Font Properties sheet: one font in the Sample, Info, Character Set and Coverage pages, modeless, with
 // its own Print and Close buttons left of Help.
 #include "dialogs/WSheet.h"
-#include "fontdata/ItemWatch.h"
-#include "properties/PropSheetLogic.h"
+#include "fontdata/FontItemWatcher.h"
+#include "properties/propsheetlogic.h"
 
 #include <QPixmap>
 #include <string>

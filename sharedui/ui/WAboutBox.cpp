@@ -1,10 +1,10 @@
 #include "sharedui/ui/WAboutBox.h"
 
 #include "app/WFontMgrApp.h"
-#include "app/ui/QtUiPort.h"
 #include "platform/files.h"
 #include "resources/strings.h"
-#include "resources/ui/QtResources.h"
+#include "resources/ui/ansitext.h"
+#include "resources/ui/qtresources.h"
 
 #include <QApplication>
 #include <QComboBox>

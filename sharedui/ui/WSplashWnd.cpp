@@ -1,7 +1,7 @@
 #include "sharedui/ui/WSplashWnd.h"
 
-#include "app/ui/QtUiPort.h"
 #include "resources/strings.h"
+#include "resources/ui/ansitext.h"
 
 #include <QApplication>
 #include <QDateTime>

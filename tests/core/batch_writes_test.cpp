@@ -3,8 +3,8 @@
 // records, the session's font table and what "typestow-info installed" prints.
 #include "app/WFontMgrApp.h"
 #include "app/infofonts.h"
-#include "fontdata/Type1.h"
 #include "fontdata/tempfolders.h"
+#include "fontdata/type1.h"
 #include "groups/GroupJob.h"
 #include "install/batches.h"
 #include "install/engine.h"

@@ -1,6 +1,6 @@
 // Which drop target a screen point is: the window system's topmost window first, this program's
 // pane only where that window is one of this program's.
-#include "app/DragDrop.h"
+#include "app/dragdrop.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // installed there through the group job; group entries whose files are gone use the copies beside
 // the group file.
 #include "app/exportgroup.h"
-#include "groups/GroupFile.h"
 #include "groups/GroupJob.h"
-#include "groups/InstallGroup.h"
 #include "groups/groupexport.h"
+#include "groups/groupfile.h"
+#include "groups/installgroup.h"
 #include "install/engine.h"
 #include "platform/files.h"
 #include "platform/paths.h"

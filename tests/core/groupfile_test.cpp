@@ -1,7 +1,7 @@
 // Group files: the three layouts, saving with its renames, the start-up load and its path rewrite.
 #include "app/WFontMgrApp.h"
 #include "fontdata/tempfolders.h"
-#include "groups/GroupFile.h"
+#include "groups/groupfile.h"
 #include "platform/files.h"
 #include "platform/hostfs.h"
 #include "platform/profile.h"

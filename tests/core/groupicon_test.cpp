@@ -1,8 +1,8 @@
 // Group icons: shortcuts on Windows 95 images, Program Manager items on Windows NT images, the
 // Create Group Icon command and the file a Ctrl-drag carries.
-#include "groups/GroupFile.h"
-#include "groups/GroupIcon.h"
 #include "groups/GroupPane.h"
+#include "groups/groupfile.h"
+#include "groups/groupicon.h"
 #include "platform/curdir.h"
 #include "platform/files.h"
 #include "platform/image.h"

@@ -1,8 +1,8 @@
 // The group job: the command line, and the install of a group file's fonts without the main window.
 #include "fontdata/tempfolders.h"
-#include "groups/GroupFile.h"
 #include "groups/GroupJob.h"
-#include "groups/InstallGroup.h"
+#include "groups/groupfile.h"
+#include "groups/installgroup.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
 #include "platform/registry.h"
@@ -64,13 +64,17 @@ protected:
     void WriteGroup(const std::vector<GroupFileFont>& fonts) {
         image.WriteFile(kGroupFile, GroupFile6("6.1", "Job", fonts));
     }
+    // The job's result; the process's exit status for it is left in `exitStatus`.
     int Run(const std::string& sw) {
         GroupJob job = ParseCommandLine("\"" + kGroupFile + "\" " + sw);
-        return RunGroupJob(job);
+        const int result = RunGroupJob(job);
+        exitStatus = ExitStatusOf(result, job);
+        return result;
     }
     std::string Records() const { return image.ReadFile(TempRecordFilePath()); }
 
     const std::string kGroupFile = "C:\\KELVRA\\TYPESTOW\\Job.FGP";
+    int exitStatus = -1;
 };
 
 struct CopyCase {
@@ -79,14 +83,15 @@ struct CopyCase {
     int result;
     std::string sansRegistered;
     std::string boldRegistered; // with Yes every font of the group is copied, remote or not
+    int exitStatus;
 };
 
 TEST_F(RunGroupJobTest, PermanentWithRemoteFontAsksWhetherToCopy) {
     const std::string fonts = FontsDir();
     const CopyCase cases[] = {
-        {"Yes", kIdYes, GJ_INSTALLED, fonts + "\\sans.ttf", fonts + "\\bold.ttf"},
-        {"No", kIdNo, GJ_INSTALLED, "D:\\FONTS\\sans.ttf", "C:\\LOCAL\\bold.ttf"},
-        {"Cancel", kIdCancel, GJ_FAILED, "<none>", "<none>"},
+        {"Yes", kIdYes, GJ_INSTALLED, fonts + "\\sans.ttf", fonts + "\\bold.ttf", kExitInstalled},
+        {"No", kIdNo, GJ_INSTALLED, "D:\\FONTS\\sans.ttf", "C:\\LOCAL\\bold.ttf", kExitInstalled},
+        {"Cancel", kIdCancel, GJ_FAILED, "<none>", "<none>", kExitCancelled},
     };
     for (const CopyCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,6 +104,7 @@ TEST_F(RunGroupJobTest, PermanentWithRemoteFontAsksWhetherToCopy) {
 
         ui.Answer(c.answer);
         EXPECT_EQ(Run("/P"), c.result);
+        EXPECT_EQ(exitStatus, c.exitStatus);
         ASSERT_EQ(ui.boxes.size(), 1u);
         EXPECT_EQ(ui.boxes[0].text, "Copy Remote files to 'Fonts' folder?");
         EXPECT_EQ(ui.boxes[0].caption, "Installing Permanently");
@@ -145,6 +151,7 @@ TEST_F(RunGroupJobTest, UnreadableGroupFileFails) {
           std::string("C:\\KELVRA /T")}) {
         GroupJob job = ParseCommandLine(line);
         EXPECT_EQ(RunGroupJob(job), GJ_FAILED) << line;
+        EXPECT_EQ(ExitStatusOf(GJ_FAILED, job), kExitFailed) << line;
     }
     EXPECT_TRUE(ui.boxes.empty());
     EXPECT_TRUE(ui.events.empty()) << "no dialog for a file that cannot be read";
@@ -156,14 +163,15 @@ struct MissingCase {
     std::vector<int> answers;
     int result;
     bool presentInstalled; // the two fonts whose files exist
+    int exitStatus;        // stopped by the user, or failed
 };
 
 // A group whose first font file is gone.
 TEST_F(RunGroupJobTest, MissingFontFile) {
     const MissingCase cases[] = {
-        {"Abort stops before anything is installed", 1, {kIdAbort}, GJ_FAILED, false},
-        {"Ignore installs the others", 1, {kIdIgnore, kIdNo}, GJ_INSTALLED, true},
-        {"without warnings the missing font fails alone", 0, {}, GJ_FAILED, true},
+        {"Abort stops before anything is installed", 1, {kIdAbort}, GJ_FAILED, false, kExitCancelled},
+        {"Ignore installs the others", 1, {kIdIgnore, kIdNo}, GJ_INSTALLED, true, kExitInstalled},
+        {"without warnings the missing font fails alone", 0, {}, GJ_FAILED, true, kExitFailed},
     };
     WriteGroup({{"Gone", "C:\\GONE.TTF"},
                 {"DejaVu Sans", "D:\\FONTS\\sans.ttf"},
@@ -176,6 +184,7 @@ TEST_F(RunGroupJobTest, MissingFontFile) {
         app->m_bShowWarnings = c.warnings;
         for (int a : c.answers) ui.Answer(a);
         EXPECT_EQ(Run("/P"), c.result);
+        EXPECT_EQ(exitStatus, c.exitStatus);
         EXPECT_EQ(Registration("DejaVu Sans (TrueType)") != "<none>", c.presentInstalled);
         EXPECT_EQ(Registration("DejaVu Sans Bold (TrueType)") != "<none>", c.presentInstalled);
         if (c.warnings) {
@@ -193,17 +202,32 @@ struct DialogCase {
     std::vector<int> answers; // message boxes after the dialog
     int result;
     size_t permanent, temporary;
+    int exitStatus;
 };
 
 TEST_F(RunGroupJobTest, AskingThroughTheDialog) {
     const DialogCase cases[] = {
-        {"Launch installs nothing", "/Q", {kIdLaunch, 2, {0, 1}}, {}, GJ_LAUNCH, 0, 0},
-        {"Cancel installs nothing", "", {kIdCancel, 2, {0}}, {}, GJ_CANCELLED, 0, 0},
-        {"Add Temp with the first font", "/Q", {kIdOk, 2, {0}}, {}, GJ_INSTALLED, 0, 1},
-        {"Add Temp with nothing chosen", "", {kIdOk, 2, {}}, {}, GJ_INSTALLED, 0, 0},
+        {"Launch installs nothing", "/Q", {kIdLaunch, 2, {0, 1}}, {}, GJ_LAUNCH, 0, 0, kExitInstalled},
+        {"Cancel installs nothing", "", {kIdCancel, 2, {0}}, {}, GJ_CANCELLED, 0, 0, kExitCancelled},
+        {"Add Temp with the first font", "/Q", {kIdOk, 2, {0}}, {}, GJ_INSTALLED, 0, 1, kExitInstalled},
+        {"Add Temp with nothing chosen", "", {kIdOk, 2, {}}, {}, GJ_INSTALLED, 0, 0, kExitInstalled},
         // The local font alone is chosen, but the group holds a CD-ROM font: the question comes.
-        {"Add Perm asks about the whole group", "/Q", {kIdOk, 1, {1}}, {kIdNo}, GJ_INSTALLED, 1, 0},
-        {"Add Perm, question cancelled", "/Q", {kIdOk, 1, {0, 1}}, {kIdCancel}, GJ_FAILED, 0, 0},
+        {"Add Perm asks about the whole group",
+         "/Q",
+         {kIdOk, 1, {1}},
+         {kIdNo},
+         GJ_INSTALLED,
+         1,
+         0,
+         kExitInstalled},
+        {"Add Perm, question cancelled",
+         "/Q",
+         {kIdOk, 1, {0, 1}},
+         {kIdCancel},
+         GJ_FAILED,
+         0,
+         0,
+         kExitCancelled},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -214,6 +238,7 @@ TEST_F(RunGroupJobTest, AskingThroughTheDialog) {
         ui.dialogAnswers.push_back(c.choice);
         for (int a : c.answers) ui.Answer(a);
         EXPECT_EQ(Run(c.sw), c.result);
+        EXPECT_EQ(exitStatus, c.exitStatus);
         ASSERT_FALSE(ui.events.empty());
         EXPECT_EQ(ui.events[0], "dialog: Job");
         EXPECT_EQ(ui.boxes.size(), c.answers.size());

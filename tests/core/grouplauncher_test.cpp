@@ -1,7 +1,7 @@
 // Group icons on the host's desktop: the launcher written beside the image's shortcut, its command
 // line, and the desktop folder it goes to.
-#include "groups/GroupFile.h"
-#include "groups/GroupIcon.h"
+#include "groups/groupfile.h"
+#include "groups/groupicon.h"
 #include "platform/desktopentry.h"
 #include "platform/image.h"
 #include "platform/paths.h"

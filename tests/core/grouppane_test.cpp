@@ -1,9 +1,9 @@
 // The Groups pane without its window: new groups, label edits, Copy, Paste, Delete, Install, the
 // View filter, drags out of and onto the pane, and the menu state.
-#include "app/DragDrop.h"
+#include "app/dragdrop.h"
 #include "fontdata/tempfolders.h"
-#include "groups/GroupFile.h"
 #include "groups/GroupPane.h"
+#include "groups/groupfile.h"
 #include "install/batches.h"
 #include "platform/files.h"
 #include "platform/shelllink.h"

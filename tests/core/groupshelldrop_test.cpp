@@ -1,7 +1,7 @@
 // The end of the Ctrl-drag of a group: on Windows NT a release over a Program Manager group window
 // adds the group's file there, without quotes or switch.
-#include "groups/GroupFile.h"
-#include "groups/GroupShellDrop.h"
+#include "groups/groupfile.h"
+#include "groups/groupshelldrop.h"
 #include "platform/progman.h"
 #include "tests/support/InstallFixture.h"
 

@@ -1,7 +1,7 @@
 // The Install Font Group dialog's rows and answers, and what AskAndInstall does with them.
 #include "app/ConsoleAppUi.h"
-#include "groups/InstallGroup.h"
-#include "groups/InstallGroupModel.h"
+#include "groups/installgroup.h"
+#include "groups/installgroupmodel.h"
 #include "tests/support/InstallFixture.h"
 
 #include <gtest/gtest.h>
@@ -125,7 +125,7 @@ TEST_F(InstallGroupDialogTest, ConsoleAnswersFromTheEnvironment) {
         else
             ::unsetenv("TYPESTOW_GROUP_DIALOG");
         ConsoleAppUi console;
-        const auto choice = console.InstallGroupDialog(group);
+        const auto choice = console.InstallGroupDialog(InstallGroupRequestOf(group));
         const char* what = c.answer ? c.answer : "(unset)";
         EXPECT_EQ(choice.result, c.result) << what;
         if (c.result == platform::kIdOk) {

@@ -2,7 +2,7 @@
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
-#include "sharedui/config.h"
+#include "sharedui/SharedConfig.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestImage.h"
 

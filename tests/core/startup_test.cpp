@@ -1,6 +1,6 @@
 // Start-up and shut-down: what comes in before what, with and without a command line.
-#include "fontdata/TempRecords.h"
 #include "fontdata/tempfolders.h"
+#include "fontdata/temprecords.h"
 #include "groups/GroupJob.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
@@ -10,6 +10,10 @@
 #include "tests/support/InstallFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
 
 namespace {
 
@@ -142,7 +146,7 @@ TEST_F(StartupTest, FailedGroupJobReportsAndEnds) {
 
 TEST_F(StartupTest, LaunchFromTheDialogOpensTheMainWindowWithTheSplashFirst) {
     std::string atDialog, atMain;
-    ui.onDialog = [&](const FontGroup&) { atDialog = Progress(); };
+    ui.onDialog = [&](const platform::InstallGroupRequest&) { atDialog = Progress(); };
     ui.onMainWindow = [&] { atMain = Progress(); };
     ui.dialogAnswers.push_back({platform::kIdLaunch, 2, {0}});
     app->AppStartup("\"" + kJob + "\" /Q");
@@ -159,6 +163,42 @@ TEST_F(StartupTest, CancelledDialogEndsSilently) {
     app->AppStartup(kJob); // no switch: ask
     EXPECT_EQ(ui.events, Events{"dialog: Job"});
     app->AppShutdown();
+}
+
+// How a script that started the program sees the group job end: the exit status, with the boxes
+// and the Install Font Group dialog answered from the environment.
+TEST_F(StartupTest, ExitStatusOfTheGroupJob) {
+    const std::string program = std::string(TYPESTOW_BINARY_DIR) + "/typestow";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "built without the widgets";
+    const struct {
+        const char* what;
+        std::string arguments;
+        const char* answers; // TYPESTOW_ANSWERS
+        const char* dialog;  // TYPESTOW_GROUP_DIALOG
+        int status;
+    } cases[] = {
+        {"a group file that cannot be read", "'C:\\KELVRA\\TYPESTOW\\None.FGP' /T", "", "", 1},
+        {"the remote-copy question cancelled", "'" + kJob + "' /P", "Cancel", "", 2},
+        {"the Install Font Group dialog cancelled", "'" + kJob + "'", "", "Cancel", 2},
+        {"the main window launched from the dialog", "'" + kJob + "' /Q", "", "Launch", 0},
+        {"installed temporarily", "'" + kJob + "' /T", "", "", 0},
+    };
+    for (const auto& c : cases) {
+        const std::string command =
+            "TYPESTOW_SYSTEM='" + image.Root() + "' TYPESTOW_UI=console TYPESTOW_ANSWERS=" + c.answers +
+            " TYPESTOW_GROUP_DIALOG=" + c.dialog + " '" + program + "' " + c.arguments + " 2>&1";
+        std::string output;
+        int status = -1;
+        if (FILE* pipe = ::popen(command.c_str(), "r")) {
+            char buffer[512];
+            while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+            const int wait = ::pclose(pipe);
+            if (WIFEXITED(wait)) status = WEXITSTATUS(wait);
+        }
+        EXPECT_EQ(status, c.status) << c.what << "\n" << output;
+    }
+    // The last job installed both fonts temporarily.
+    EXPECT_EQ(platform::FontResourceCount(TempFontDir() + "\\sans.ttf"), 1);
 }
 
 TEST_F(StartupTest, ShutDownWritesSettingsThenTidiesTempFontAndRecords) {
@@ -188,6 +228,7 @@ TEST_F(StartupTest, MissingConfigurationEndsBeforeAnythingElse) {
     app->AppStartup("");
     ASSERT_EQ(ui.events.size(), 1u);
     EXPECT_EQ(ui.events[0].substr(0, 20), "box: Could not open ");
+    EXPECT_EQ(app->ExitStatus(), 1); // a program that could not start did not succeed
     app->AppShutdown();
     EXPECT_FALSE(image.Exists(kSettings));
 }

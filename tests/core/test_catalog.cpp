@@ -1,8 +1,8 @@
 // The installed-font catalog: classification, the TempFont folder and the temporary-install records.
 #include "app/WFontMgrApp.h"
-#include "fontdata/TempRecords.h"
-#include "fontdata/Type1.h"
 #include "fontdata/tempfolders.h"
+#include "fontdata/temprecords.h"
+#include "fontdata/type1.h"
 #include "platform/atm.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"

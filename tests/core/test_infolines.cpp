@@ -3,7 +3,7 @@
 #include "platform/fonttable.h"
 #include "platform/hostfs.h"
 #include "platform/registry.h"
-#include "properties/InfoLines.h"
+#include "properties/infolines.h"
 #include "tests/support/FontFixtures.h"
 #include "tests/support/TestImage.h"
 

@@ -1,7 +1,7 @@
 // Watching a FontItem: whichever way a list lets go of a font, its watchers are told once, before
 // the font goes and while it is still whole; a watcher that stopped watching is not told.
 #include "fontdata/FontItem.h"
-#include "fontdata/ItemWatch.h"
+#include "fontdata/FontItemWatcher.h"
 #include "groups/FontGroup.h"
 
 #include <gtest/gtest.h>

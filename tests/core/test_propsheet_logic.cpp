@@ -2,7 +2,7 @@
 #include "install/engine.h"
 #include "platform/fonttable.h"
 #include "properties/GridLayout.h"
-#include "properties/PropSheetLogic.h"
+#include "properties/propsheetlogic.h"
 #include "tests/support/InstallFixture.h"
 
 #include <gtest/gtest.h>

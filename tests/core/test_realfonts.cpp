@@ -1,5 +1,5 @@
 // The TrueType reader on the real fonts of the host, checked against what FreeType reads from them.
-#include "fontdata/TrueTypeReader.h"
+#include "fontdata/truetypereader.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

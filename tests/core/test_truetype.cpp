@@ -1,5 +1,5 @@
 // The TrueType reader on files made by code: names, tables, metrics, kerning, damaged files.
-#include "fontdata/TrueTypeReader.h"
+#include "fontdata/truetypereader.h"
 #include "tests/support/FontFixtures.h"
 #include "tests/support/TestImage.h"
 

@@ -1,5 +1,5 @@
 // Type 1 fonts: names and style from .PFM files, outline paths, style codes, "ATM.INI" entries.
-#include "fontdata/Type1.h"
+#include "fontdata/type1.h"
 #include "platform/profile.h"
 #include "tests/support/FontFixtures.h"
 #include "tests/support/TestImage.h"

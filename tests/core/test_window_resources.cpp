@@ -1,6 +1,6 @@
 // The window's resources as data: templates in dialog units, menus, help maps, the help file and
 // the pictures; and the dialog framework's choice of control and menu.
-#include "properties/PropSheetLogic.h"
+#include "properties/propsheetlogic.h"
 #include "resources/dialogs.h"
 #include "resources/helpfile.h"
 #include "resources/helpmaps.h"

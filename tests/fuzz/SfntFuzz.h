@@ -2,8 +2,8 @@
 // The sfnt reader on arbitrary bytes behind a fixed signature, so that each container's reader is
 // reached at once: every face the file claims (up to a few) is read, then its Info lines made.
 #include "fontdata/SfntTables.h"
-#include "fontdata/TrueTypeReader.h"
-#include "properties/InfoLines.h"
+#include "fontdata/truetypereader.h"
+#include "properties/infolines.h"
 
 #include <cstdlib>
 #include <string>

@@ -3,7 +3,7 @@
 // Every group read must also survive a write and a second read unchanged (apart from the cuts the
 // fixed fields make).
 #include "fontdata/ByteSource.h"
-#include "groups/GroupFile.h"
+#include "groups/groupfile.h"
 
 #include <cstdint>
 #include <cstdlib>

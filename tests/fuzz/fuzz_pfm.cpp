@@ -1,5 +1,5 @@
 // libFuzzer target: the PFM reader on arbitrary bytes.
-#include "fontdata/Type1.h"
+#include "fontdata/type1.h"
 
 #include <cstdlib>
 

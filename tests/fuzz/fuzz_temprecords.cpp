@@ -1,8 +1,8 @@
 // libFuzzer target: "FGP_Temp.tmp" with arbitrary content, through the record parser and the three
 // catalog operations on a scratch system image made once per process.
 #include "app/WFontMgrApp.h"
-#include "fontdata/TempRecords.h"
 #include "fontdata/tempfolders.h"
+#include "fontdata/temprecords.h"
 #include "platform/files.h"
 #include "platform/image.h"
 

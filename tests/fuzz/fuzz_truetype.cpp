@@ -1,6 +1,6 @@
 // libFuzzer target: the TrueType reader on arbitrary bytes, then the Info lines of what it read.
-#include "fontdata/TrueTypeReader.h"
-#include "properties/InfoLines.h"
+#include "fontdata/truetypereader.h"
+#include "properties/infolines.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,5 @@
 #include "tests/support/ScriptedUi.h"
 
-#include "groups/FontGroup.h"
-
 int ScriptedUi::MessageBox(platform::WindowHandle owner, const std::string& text, const std::string& caption,
                            unsigned flags) {
     int answer = platform::DefaultButtonOf(flags);
@@ -32,9 +30,9 @@ void ScriptedUi::RunMainWindow() {
     if (onMainWindow) onMainWindow();
 }
 
-platform::InstallGroupChoice ScriptedUi::InstallGroupDialog(const FontGroup& group) {
-    events.push_back("dialog: " + group.m_strName);
-    if (onDialog) onDialog(group);
+platform::InstallGroupChoice ScriptedUi::InstallGroupDialog(const platform::InstallGroupRequest& request) {
+    events.push_back("dialog: " + request.groupName);
+    if (onDialog) onDialog(request);
     if (dialogAnswers.empty()) return {};
     platform::InstallGroupChoice choice = dialogAnswers.front();
     dialogAnswers.pop_front();

@@ -54,7 +54,7 @@ public:
     void SetSplashStatus(const std::string& status) override;
     void CloseSplash() override;
     void RunMainWindow() override;
-    platform::InstallGroupChoice InstallGroupDialog(const FontGroup& group) override;
+    platform::InstallGroupChoice InstallGroupDialog(const platform::InstallGroupRequest& request) override;
     // Answers from iconTypeAnswers (none queued: Cancel); logged as "icon type dialog".
     std::optional<int> GroupIconTypeDialog() override;
     // Answers from printAnswers (none queued: Cancel); logged as "print dialog".
@@ -81,7 +81,7 @@ public:
     std::deque<platform::InstallGroupChoice> dialogAnswers; // none queued: Cancel
     std::deque<std::optional<int>> iconTypeAnswers;
     std::function<void()> onMainWindow;
-    std::function<void(const FontGroup&)> onDialog;
+    std::function<void(const platform::InstallGroupRequest&)> onDialog;
 
     std::vector<RecordedBox> boxes;
     platform::WindowHandle m_active = nullptr;

@@ -36,8 +36,7 @@ TestImage::TestImage(bool nt) {
     m_root = Scratch().Path() + "/image" + std::to_string(++g_counter);
     platform::ImageOptions options;
     options.nt = nt;
-    std::string error;
-    if (!platform::CreateImage(m_root, options, &error)) throw std::runtime_error(error);
+    if (const auto made = platform::CreateImage(m_root, options); !made) throw std::runtime_error(made.error);
     if (!platform::OpenImage(m_root)) throw std::runtime_error("cannot open " + m_root);
 }
 

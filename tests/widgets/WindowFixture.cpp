@@ -2,7 +2,7 @@
 
 #include "app/ui/QtUiPort.h"
 #include "dialogs/WHelp.h"
-#include "resources/ui/QtResources.h"
+#include "resources/ui/qtresources.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,6 +2,7 @@
 #include "app/WFontMgrApp.h"
 #include "app/ui/QtUiPort.h"
 #include "platform/files.h"
+#include "platform/profile.h"
 #include "resources/strings.h"
 #include "sharedui/ui/WAboutBox.h"
 #include "sharedui/ui/WSplashWnd.h"
@@ -14,9 +15,12 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -211,6 +215,69 @@ TEST(SplashWindow, PictureByColoursAndCaptionWithout) {
     // The picture area alone: 400 by 300 inside the border.
     EXPECT_EQ(splash.width(), kSplashDefaultWidth + 16);
     EXPECT_EQ(splash.height(), kSplashDefaultHeight + 16);
+}
+
+// The real splash window and message boxes; the main window only notes that start-up got there.
+struct StartupPort : QtUiPort {
+    bool reachedMainWindow = false;
+    void RunMainWindow() override { reachedMainWindow = true; }
+};
+
+// What a message box showed while it was up, seen from outside it.
+struct SeenBox {
+    QString text;
+    QWidget* parent = nullptr;
+    // The box belongs to the splash window, which is up: the window system keeps it above.
+    bool aboveSplash = false;
+};
+
+// Answers each message box that opens while `run` runs with its default button, noting what it saw.
+std::vector<SeenBox> AnswerBoxes(const std::function<void()>& run) {
+    std::vector<SeenBox> seen;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        WSplashWnd* splash = CurrentSplash();
+        const bool above = splash && splash->isVisible() && box->parentWidget() == splash &&
+                           box->windowHandle()->transientParent() == splash->windowHandle();
+        seen.push_back({box->text(), box->parentWidget(), above});
+        box->defaultButton()->click();
+    });
+    poll.start();
+    run();
+    return seen;
+}
+
+TEST(SplashWindow, MessageBoxesShowAboveIt) {
+    TestImage image;
+    StartupPort port;
+    WSplashWnd* splash = ShowSplash(ProgramSplashRecord(nullptr), 1);
+    ASSERT_NE(splash, nullptr);
+    // A box without an owner belongs to the splash window while it is up, so it stays above it.
+    auto seen = AnswerBoxes([&] { port.MessageBox(nullptr, "Up", "Notice", platform::kMbOk); });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].aboveSplash);
+    CloseSplash();
+    seen = AnswerBoxes([&] { port.MessageBox(nullptr, "Gone", "Notice", platform::kMbOk); });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].parent, nullptr);
+}
+
+TEST(SplashWindow, TheWarningOfAnInvalidFolderShowsAboveItAtStartUp) {
+    TestImage image;
+    platform::profile::Write("C:\\KELVRA\\TYPESTOW\\typestow.ini", "config", std::string("LastFolder"),
+                             std::string("C:\\GONE"));
+    StartupPort port;
+    WFontMgrApp app(port);
+    const auto seen = AnswerBoxes([&] { app.AppStartup(""); });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, QStringLiteral("Current font folder is invalid. Defaulting to Windows folder"));
+    EXPECT_TRUE(seen[0].aboveSplash);
+    EXPECT_TRUE(port.reachedMainWindow);
+    EXPECT_EQ(CurrentSplash(), nullptr);
+    app.AppShutdown();
 }
 
 } // namespace

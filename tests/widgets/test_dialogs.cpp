@@ -6,7 +6,7 @@
 #include "dialogs/WSheet.h"
 #include "groups/ui/WGroupIconTypeDlg.h"
 #include "resources/resource.h"
-#include "resources/ui/QtResources.h"
+#include "resources/ui/qtresources.h"
 #include "tests/widgets/WindowFixture.h"
 
 #include <QApplication>
@@ -204,6 +204,20 @@ struct FailingDialog : WProdDialog {
 TEST_F(Dialogs, FailedInitialisationEndsTheModalRunWithThree) {
     FailingDialog dialog;
     EXPECT_EQ(dialog.DoModal(), 3);
+    // Not in silence: the user is told which window did not open, and why.
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text, "Unable to open the window \"Group Icon Type\": no");
+    EXPECT_EQ(ui.boxes[0].caption, "Error");
+    EXPECT_EQ(ui.boxes[0].Icon(), unsigned(platform::kMbIconError));
+    EXPECT_EQ(dialog.DoModal(), 3); // told once
+    EXPECT_EQ(ui.boxes.size(), 1u);
+
+    // Anything else thrown is a fault of the program: it goes on up.
+    struct Faulty : WProdDialog {
+        Faulty() : WProdDialog(IDD_GROUP_ICON_TYPE, 0, {}, false, nullptr) {}
+        void OnInitDialog() override { throw 42; }
+    } faulty;
+    EXPECT_THROW(faulty.DoModal(), int);
 }
 
 TEST_F(Dialogs, MouseMessagesToControlsAreRelayedToTheTooltip) {

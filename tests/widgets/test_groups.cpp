@@ -1,7 +1,7 @@
 // The Groups pane in the main window, dragging between panes with the mouse, and the Group Icon
 // Type and Install Font Group dialogs.
 #include "app/ui/QtUiPort.h"
-#include "groups/GroupFile.h"
+#include "groups/groupfile.h"
 #include "groups/ui/WGroupIconTypeDlg.h"
 #include "groups/ui/WInstallGroupDlg.h"
 #include "platform/desktopentry.h"
@@ -624,7 +624,7 @@ TEST_F(GroupDialogs, GroupIconTypeStartsOnInstallTemporarily) {
 }
 
 TEST_F(GroupDialogs, InstallGroupListsStatesAndSelectsTheFirst) {
-    WInstallGroupDlg dialog(&group);
+    WInstallGroupDlg dialog(InstallGroupRequestOf(group));
     dialog.Create();
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Install Font Group"));
@@ -647,13 +647,13 @@ TEST_F(GroupDialogs, InstallGroupListsStatesAndSelectsTheFirst) {
     EXPECT_EQ(choice.result, platform::kIdOk);
     EXPECT_EQ(choice.installMode, 2);
     EXPECT_EQ(choice.selected, (std::vector<size_t>{1}));
-    ASSERT_EQ(dialog.m_pSelected.size(), 1u);
-    EXPECT_EQ(dialog.m_pSelected[0]->m_strFullName, "Alpha");
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->selectedItems()[0]->text(0), QStringLiteral("Alpha [TTF]"));
 }
 
 TEST_F(GroupDialogs, InstallGroupButtons) {
     {
-        WInstallGroupDlg dialog(&group);
+        WInstallGroupDlg dialog(InstallGroupRequestOf(group));
         dialog.Create();
         dialog.show();
         dialog.OnCommand(ID_GRP_SELECT_ALL);
@@ -663,7 +663,7 @@ TEST_F(GroupDialogs, InstallGroupButtons) {
         EXPECT_EQ(choice.selected, (std::vector<size_t>{1, 2, 0}));
     }
     {
-        WInstallGroupDlg dialog(&group);
+        WInstallGroupDlg dialog(InstallGroupRequestOf(group));
         dialog.Create();
         dialog.show();
         dialog.FontList()->clearSelection();
@@ -673,14 +673,14 @@ TEST_F(GroupDialogs, InstallGroupButtons) {
         EXPECT_TRUE(choice.selected.empty());
     }
     {
-        WInstallGroupDlg dialog(&group);
+        WInstallGroupDlg dialog(InstallGroupRequestOf(group));
         dialog.Create();
         dialog.show();
         QTest::mouseClick(dialog.GetDlgItem(IDC_LAUNCH), Qt::LeftButton);
         EXPECT_EQ(dialog.Choice(dialog.result()).result, platform::kIdLaunch);
     }
     {
-        WInstallGroupDlg dialog(&group);
+        WInstallGroupDlg dialog(InstallGroupRequestOf(group));
         dialog.Create();
         dialog.show();
         dialog.reject();
@@ -689,7 +689,7 @@ TEST_F(GroupDialogs, InstallGroupButtons) {
 }
 
 TEST_F(GroupDialogs, TheListsContextMenuHoldsSelectAll) {
-    WInstallGroupDlg dialog(&group);
+    WInstallGroupDlg dialog(InstallGroupRequestOf(group));
     dialog.Create();
     dialog.show();
     QTreeWidget* list = dialog.FontList();
@@ -701,6 +701,11 @@ TEST_F(GroupDialogs, TheListsContextMenuHoldsSelectAll) {
                           }));
     EXPECT_EQ(texts, (std::vector<std::string>{"Select &All", "-", "&What's This?"}));
     EXPECT_EQ(list->selectedItems().size(), 3);
+    // From the keyboard, Shift+F10 opens the same menu.
+    std::vector<std::string> fromKeys;
+    EXPECT_TRUE(WithPopup([&] { QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier); },
+                          [&](QMenu* menu) { fromKeys = ItemTexts(menu); }));
+    EXPECT_EQ(fromKeys, texts);
 }
 
 TEST_F(GroupDialogs, TheQtPortRunsTheDialogModally) {
@@ -709,7 +714,7 @@ TEST_F(GroupDialogs, TheQtPortRunsTheDialogModally) {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal) QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_Return);
     });
-    const auto choice = port.InstallGroupDialog(group);
+    const auto choice = port.InstallGroupDialog(InstallGroupRequestOf(group));
     EXPECT_EQ(choice.result, platform::kIdOk);
     EXPECT_EQ(choice.selected, (std::vector<size_t>{1}));
 }

@@ -10,6 +10,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
@@ -362,6 +364,66 @@ TEST_F(MainWindow, ContextMenusOfThePanes) {
     const QPoint empty = dlg->ClientArea()->mapToGlobal(QPoint(312, 100));
     EXPECT_FALSE(WithPopup([&] { dlg->ShowControlMenu(dlg->ClientArea(), empty, false); }, [](QMenu*) {}));
     EXPECT_EQ(dlg->ChosenControl(), dlg->ClientArea());
+}
+
+// Shift+F10 is the keyboard's other way to a context menu: it opens, at the mouse cursor, the very
+// menu that the Menu key's request opens (on X11 the window system turns that key into the request).
+TEST_F(MainWindow, ShiftF10OpensTheMenuTheMenuKeyOpens) {
+    AddFont(*app.m_sourceList, "Alpha", FT_TRUETYPE, "C:\\SRC\\A.TTF");
+    AddFont(*app.m_permList, "Beta", FT_TRUETYPE, "C:\\WINDOWS\\Fonts\\B.TTF");
+    AddFont(*app.m_tempList, "Gamma", FT_TRUETYPE, "C:\\T\\G.TTF");
+    auto* group = app.m_groupList->AddTail(std::make_unique<FontGroup>());
+    group->m_strName = "Serif";
+    Open();
+    struct Seen {
+        std::vector<std::string> texts;
+        unsigned control = 0;
+        QPoint at;
+    };
+    auto open = [&](const std::function<void()>& request) {
+        Seen seen;
+        EXPECT_TRUE(WithPopup(request, [&](QMenu* menu) {
+            seen.texts = ItemTexts(menu);
+            seen.at = menu->pos();
+        }));
+        seen.control = dlg->ChosenControlId();
+        return seen;
+    };
+    const struct {
+        const char* what;
+        QWidget* pane;
+        unsigned id;
+    } panes[] = {{"Source", dlg->SourcePane(), IDC_SOURCE_PANE},
+                 {"Permanently Installed", dlg->PermPane(), IDC_PERM_PANE},
+                 {"Temporarily Installed", dlg->TempPane(), IDC_TEMP_PANE},
+                 {"Groups", dlg->GroupTree(), IDC_GROUPS_PANE}};
+    // Each request finds the pane focused with its first row selected.
+    auto ready = [&](QWidget* pane) {
+        Focus(pane);
+        if (auto* list = qobject_cast<WFontListPane*>(pane))
+            list->SelectRow(0, true);
+        else
+            dlg->GroupTree()->setCurrentItem(dlg->GroupTree()->topLevelItem(0));
+        QCursor::setPos(pane->mapToGlobal(QPoint(12, 8)));
+    };
+    for (const auto& p : panes) {
+        ready(p.pane);
+        const Seen menuKey = open([&] {
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(12, 8), QCursor::pos());
+            QApplication::sendEvent(p.pane, &request);
+        });
+        ready(p.pane);
+        const Seen shiftF10 = open([&] { QTest::keyClick(p.pane, Qt::Key_F10, Qt::ShiftModifier); });
+        EXPECT_EQ(shiftF10.control, p.id) << p.what;
+        EXPECT_GT(shiftF10.texts.size(), 2u) << p.what; // the pane's own menu, not "What's This?" alone
+        EXPECT_EQ(shiftF10.texts, menuKey.texts) << p.what;
+        EXPECT_EQ(shiftF10.at, QCursor::pos()) << p.what;
+    }
+    // Shift with another function key, and F10 alone, open nothing.
+    Focus(dlg->SourcePane());
+    EXPECT_FALSE(
+        WithPopup([&] { QTest::keyClick(dlg->SourcePane(), Qt::Key_F9, Qt::ShiftModifier); }, [](QMenu*) {}));
+    EXPECT_FALSE(WithPopup([&] { QTest::keyClick(dlg->SourcePane(), Qt::Key_F10); }, [](QMenu*) {}));
 }
 
 TEST_F(MainWindow, HelpFromTheKeyboardButtonsAndMenu) {

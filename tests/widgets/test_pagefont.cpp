@@ -3,7 +3,7 @@
 // code from 32 to 255, and a variable font in the instance the Sample page offers.
 #include "app/ui/QtUiPort.h"
 #include "dialogs/WDialog.h"
-#include "fontdata/Type1.h"
+#include "fontdata/type1.h"
 #include "platform/fonttable.h"
 #include "properties/ui/PageFont.h"
 #include "properties/ui/WFontPropPages.h"

@@ -1,7 +1,7 @@
 // Printouts on a real QPrinter writing PDF files: the File menu's lists and the Font Properties
 // sheet's Print button, with the print dialog answered by the scripted UI port.
-#include "app/ui/LaterSteps.h"
 #include "app/ui/QtUiPort.h"
+#include "app/ui/windowopeners.h"
 #include "install/ui/WFontListPane.h"
 #include "printing/ui/WListPrinter.h"
 #include "properties/ui/WFontPropSheet.h"

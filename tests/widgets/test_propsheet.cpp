@@ -1,11 +1,11 @@
 // The Font Properties sheet on a real font: preview install and its release, the missing-file
 // warning, the button row, the Sample page's sizes, the Info lines and the Character Set grid.
-#include "app/ui/LaterSteps.h"
 #include "app/ui/QtUiPort.h"
+#include "app/ui/windowopeners.h"
 #include "dialogs/WHelp.h"
 #include "install/ui/WFontListPane.h"
 #include "platform/fonttable.h"
-#include "properties/InfoLines.h"
+#include "properties/infolines.h"
 #include "properties/ui/WFontPropPages.h"
 #include "properties/ui/WFontPropSheet.h"
 #include "resources/resource.h"

@@ -3,7 +3,7 @@
 // either order or left open when the main window closes, leave the session's font table as it was.
 #include "app/ui/QtUiPort.h"
 #include "groups/FontGroup.h"
-#include "groups/GroupFile.h"
+#include "groups/groupfile.h"
 #include "install/engine.h"
 #include "platform/atm.h"
 #include "platform/fonttable.h"

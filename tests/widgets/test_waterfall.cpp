@@ -1,7 +1,7 @@
 // The Waterfall page: a text of one's own at every size of the Sample page, drawn from the font's
 // own file, remembered for the next sheet.
 #include "app/ui/QtUiPort.h"
-#include "properties/PropSheetLogic.h"
+#include "properties/propsheetlogic.h"
 #include "properties/ui/WFontPropPages.h"
 #include "resources/helpfile.h"
 #include "resources/helpmaps.h"

@@ -2,7 +2,7 @@
 // window of another program in front of a pane takes nothing. On Windows NT images the Ctrl-drag
 // of a group drops its file on the Program Manager group window under the pointer.
 #include "app/ui/QtUiPort.h"
-#include "groups/GroupFile.h"
+#include "groups/groupfile.h"
 #include "platform/hostfs.h"
 #include "platform/progman.h"
 #include "platform/session.h"

@@ -1,9 +1,9 @@
-#include "app/DragDrop.h"
+#include "app/dragdrop.h"
 
 #include "app/WFontMgrApp.h"
-#include "groups/GroupIcon.h"
 #include "groups/GroupJob.h"
 #include "groups/GroupPane.h"
+#include "groups/groupicon.h"
 #include "install/batches.h"
 #include "platform/broadcast.h"
 

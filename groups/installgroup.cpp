@@ -1,6 +1,7 @@
-#include "groups/InstallGroup.h"
+#include "groups/installgroup.h"
 
 #include "app/WFontMgrApp.h"
+#include "groups/installgroupmodel.h"
 #include "install/engine.h"
 #include "platform/batch.h"
 #include "resources/strings.h"
@@ -21,7 +22,7 @@ int AskCopyRemote(const FontList& groupFonts, int& copy) {
 
 int AskAndInstall(GroupJob& job, FontGroup* group) {
     FontGroup& shown = group ? *group : *job.m_pGroup;
-    platform::InstallGroupChoice choice = TheApp().Ui().InstallGroupDialog(shown);
+    platform::InstallGroupChoice choice = TheApp().Ui().InstallGroupDialog(InstallGroupRequestOf(shown));
     if (choice.result == platform::kIdCancel) return GJ_CANCELLED;
     if (choice.result != platform::kIdOk) return GJ_LAUNCH;
 
@@ -32,11 +33,12 @@ int AskAndInstall(GroupJob& job, FontGroup* group) {
         if (font && std::find(selected.begin(), selected.end(), font) == selected.end())
             selected.push_back(font);
     }
-    if (!ValidateSelection(selected)) return GJ_FAILED;
-
     const bool permanent = choice.installMode != 2;
     int copy = 0;
-    if (permanent && !AskCopyRemote(*shown.m_pFonts, copy)) return GJ_FAILED;
+    if (!ValidateSelection(selected) || (permanent && !AskCopyRemote(*shown.m_pFonts, copy))) {
+        job.m_bStoppedByUser = true;
+        return GJ_FAILED;
+    }
 
     int result = GJ_INSTALLED;
     platform::BatchScope batch;

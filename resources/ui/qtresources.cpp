@@ -1,10 +1,10 @@
-#include "resources/ui/QtResources.h"
+#include "resources/ui/qtresources.h"
 
-#include "app/ui/QtUiPort.h"
 #include "resources/dialogs.h"
 #include "resources/menus.h"
 #include "resources/pictures.h"
 #include "resources/resource.h"
+#include "resources/ui/ansitext.h"
 
 #include <QAction>
 #include <QBitmap>

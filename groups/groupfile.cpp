@@ -1,4 +1,4 @@
-#include "groups/GroupFile.h"
+#include "groups/groupfile.h"
 #include "groups/GroupPane.h"
 #include "groups/groupexport.h"
 

@@ -1,4 +1,4 @@
-#include "properties/InfoLines.h"
+#include "properties/infolines.h"
 
 #include "fontdata/flavour.h"
 #include "resources/strings.h"

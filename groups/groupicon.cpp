@@ -1,8 +1,8 @@
-#include "groups/GroupIcon.h"
+#include "groups/groupicon.h"
 
 #include "app/WFontMgrApp.h"
-#include "groups/GroupFile.h"
 #include "groups/GroupPane.h"
+#include "groups/groupfile.h"
 #include "platform/curdir.h"
 #include "platform/desktopentry.h"
 #include "platform/files.h"

@@ -1,4 +1,4 @@
-#include "fontdata/Type1.h"
+#include "fontdata/type1.h"
 
 #include "platform/files.h"
 #include "platform/fonttable.h"

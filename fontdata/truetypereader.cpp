@@ -1,4 +1,4 @@
-#include "fontdata/TrueTypeReader.h"
+#include "fontdata/truetypereader.h"
 
 #include "fontdata/SfntTables.h"
 

@@ -14,12 +14,7 @@ enum InstallGroupState : int {
     kStatePermanent = 4,
 };
 
-struct InstallGroupRow {
-    size_t index = 0; // the font's position in the group's list
-    const FontItem* font = nullptr;
-    std::string text;
-    int state = kStateNotInstalled;
-};
+using platform::InstallGroupRow;
 
 // The full name with " [TTF]", " [ATM]" or " [Unknown]" after it.
 std::string InstallGroupRowText(const FontItem& font);
@@ -27,6 +22,8 @@ std::string InstallGroupRowText(const FontItem& font);
 int InstallGroupRowState(const FontItem& font);
 // One row per font of the group, ordered by full name with the locale-aware comparison.
 std::vector<InstallGroupRow> InstallGroupRows(const FontGroup& group);
+// What the dialog is shown for the group: its name and its rows.
+platform::InstallGroupRequest InstallGroupRequestOf(const FontGroup& group);
 
 // How the dialog ends: its buttons and the window's Close.
 enum class InstallGroupButton { Launch, AddTemp, AddPerm, Cancel };

@@ -1,4 +1,4 @@
-#include "groups/InstallGroupModel.h"
+#include "groups/installgroupmodel.h"
 
 #include "app/WFontMgrApp.h"
 #include "platform/collate.h"
@@ -21,14 +21,21 @@ int InstallGroupRowState(const FontItem& font) {
 }
 
 std::vector<InstallGroupRow> InstallGroupRows(const FontGroup& group) {
-    std::vector<InstallGroupRow> rows;
-    size_t index = 0;
-    for (const FontItem* font : *group.m_pFonts)
-        rows.push_back({index++, font, InstallGroupRowText(*font), InstallGroupRowState(*font)});
-    std::stable_sort(rows.begin(), rows.end(), [](const InstallGroupRow& a, const InstallGroupRow& b) {
-        return platform::CompareStringAnsi(a.font->m_strFullName, b.font->m_strFullName) < 0;
+    std::vector<const FontItem*> fonts;
+    for (const FontItem* font : *group.m_pFonts) fonts.push_back(font);
+    std::vector<size_t> order(fonts.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&fonts](size_t a, size_t b) {
+        return platform::CompareStringAnsi(fonts[a]->m_strFullName, fonts[b]->m_strFullName) < 0;
     });
+    std::vector<InstallGroupRow> rows;
+    for (size_t index : order)
+        rows.push_back({index, InstallGroupRowText(*fonts[index]), InstallGroupRowState(*fonts[index])});
     return rows;
+}
+
+platform::InstallGroupRequest InstallGroupRequestOf(const FontGroup& group) {
+    return {group.m_strName, InstallGroupRows(group)};
 }
 
 platform::InstallGroupChoice InstallGroupAnswer(InstallGroupButton button,

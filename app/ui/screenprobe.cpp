@@ -1,4 +1,4 @@
-#include "app/ui/ScreenProbe.h"
+#include "app/ui/screenprobe.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "groups/GroupShellDrop.h"
+#include "groups/groupshelldrop.h"
 
-#include "groups/GroupIcon.h"
+#include "groups/groupicon.h"
 #include "platform/image.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "fontdata/TempRecords.h"
+#include "fontdata/temprecords.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "sharedui/config.h"
+#include "sharedui/SharedConfig.h"
 
 #include "platform/files.h"
 #include "platform/paths.h"

@@ -1,4 +1,4 @@
-#include "fontdata/ItemWatch.h"
+#include "fontdata/FontItemWatcher.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,13 +1,13 @@
-#include "properties/PropSheetLogic.h"
+#include "properties/propsheetlogic.h"
 
 #include "app/WFontMgrApp.h"
-#include "fontdata/Type1.h"
+#include "fontdata/type1.h"
 #include "groups/FontGroup.h"
 #include "install/engine.h"
 #include "platform/files.h"
 #include "platform/fonttable.h"
 #include "platform/text.h"
-#include "properties/InfoLines.h"
+#include "properties/infolines.h"
 #include "resources/strings.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "app/ui/LaterSteps.h"
+#include "app/ui/windowopeners.h"
 
 #include "app/WFontMgrApp.h"
 #include "app/ui/QtUiPort.h"
