@@ -5,7 +5,7 @@
 #include "platform/fonttable.h"
 #include "platform/registry.h"
 #include "resources/resource.h"
-#include "tests/widgets/WindowFixture.h"
+#include "tests/support/ui/WindowFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "properties/ui/WFontPropPages.h"
 #include "properties/ui/WFontPropSheet.h"
 #include "tests/support/FontFixtures.h"
-#include "tests/widgets/WindowFixture.h"
+#include "tests/support/ui/WindowFixture.h"
 
 #include <QApplication>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "properties/ui/WCoveragePage.h"
 #include "properties/ui/WFontPropPages.h"
 #include "tests/support/FontFixtures.h"
-#include "tests/widgets/WindowFixture.h"
+#include "tests/support/ui/WindowFixture.h"
 
 #include <QApplication>
 #include <QComboBox>

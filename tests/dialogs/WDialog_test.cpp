@@ -7,7 +7,7 @@
 #include "groups/ui/WGroupIconTypeDlg.h"
 #include "resources/resource.h"
 #include "resources/ui/QtResources.h"
-#include "tests/widgets/WindowFixture.h"
+#include "tests/support/ui/WindowFixture.h"
 
 #include <QApplication>
 #include <QListWidget>

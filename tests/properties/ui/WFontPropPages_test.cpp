@@ -7,7 +7,7 @@
 #include "resources/helpmaps.h"
 #include "resources/resource.h"
 #include "resources/strings.h"
-#include "tests/widgets/WindowFixture.h"
+#include "tests/support/ui/WindowFixture.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "app/ui/WFindDlg.h"
 #include "groups/FontGroup.h"
 #include "resources/resource.h"
-#include "tests/widgets/WindowFixture.h"
+#include "tests/support/ui/WindowFixture.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -1,4 +1,4 @@
-#include "tests/widgets/WindowFixture.h"
+#include "tests/support/ui/WindowFixture.h"
 
 #include "app/ui/QtUiPort.h"
 #include "dialogs/WHelp.h"

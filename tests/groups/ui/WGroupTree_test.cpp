@@ -14,7 +14,7 @@
 #include "resources/resource.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestImage.h"
-#include "tests/widgets/WindowFixture.h"
+#include "tests/support/ui/WindowFixture.h"
 
 #include <QApplication>
 #include <QClipboard>

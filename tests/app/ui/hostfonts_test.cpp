@@ -5,7 +5,7 @@
 #include "platform/hostfs.h"
 #include "platform/session.h"
 #include "tests/support/ScopedEnv.h"
-#include "tests/widgets/WindowFixture.h"
+#include "tests/support/ui/WindowFixture.h"
 
 #include <QTest>
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "platform/files.h"
 #include "platform/fonttable.h"
 #include "resources/resource.h"
-#include "tests/widgets/WindowFixture.h"
+#include "tests/support/ui/WindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

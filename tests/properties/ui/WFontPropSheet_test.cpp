@@ -10,7 +10,7 @@
 #include "properties/ui/WFontPropSheet.h"
 #include "resources/resource.h"
 #include "tests/support/FontFixtures.h"
-#include "tests/widgets/WindowFixture.h"
+#include "tests/support/ui/WindowFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
