@@ -35,7 +35,6 @@
 
 namespace {
 
-const char* const kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
 const char* const kGroupFile = "C:\\KELVRA\\TYPESTOW\\Job.FGP";
 
 // One image with the application and its lists, as the program has them after start-up.
@@ -61,9 +60,9 @@ struct Env {
         image.WriteFile("C:\\T1\\FOO.PFB", "%!PS-AdobeFont-1.0\n");
     }
     void Put(const std::string& windowsPath, const std::string& dejaVuFile) {
-        auto bytes = platform::host::ReadFile(kDejaVuDir + dejaVuFile);
-        if (!bytes) throw std::runtime_error("missing " + dejaVuFile);
-        image.WriteFile(windowsPath, *bytes);
+        const std::string bytes = fixtures::DejaVuFont(dejaVuFile);
+        if (bytes.empty()) throw std::runtime_error("missing " + dejaVuFile);
+        image.WriteFile(windowsPath, bytes);
     }
 };
 
