@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::string scratch = (fs::temp_directory_path() / "typestow-bench-XXXXXX").string();
-    if (!::mkdtemp(scratch.data())) return 1;
+    const std::string scratch = bench::ScratchFolder();
+    if (scratch.empty()) return 1;
     const std::string fonts = scratch + "/fonts";
     fs::create_directories(fonts);
 
@@ -100,8 +100,7 @@ int main(int argc, char** argv) {
     platform::ImageOptions options;
     options.homeDrive = fonts;
     std::string error;
-    if (!platform::CreateImage(scratch + "/image", options, &error) ||
-        !platform::OpenImage(scratch + "/image")) {
+    if (!bench::MakeImage(scratch + "/image", options, error)) {
         std::fprintf(stderr, "bench_readers: cannot create an image: %s\n", error.c_str());
         return 1;
     }
