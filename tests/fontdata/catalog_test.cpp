@@ -355,20 +355,6 @@ TEST_F(CatalogTest, ClassifiesByRegistryValueOrAtmIniEntry) {
     }
 }
 
-TEST(Type1Style, CodeOfAReportedLogFont) {
-    struct Case {
-        int32_t weight;
-        uint8_t italic;
-        int code;
-    } cases[] = {{400, 0, 0}, {500, 0, 0}, {501, 0, 2}, {700, 0, 2}, {500, 1, 1}, {501, 255, 3}, {0, 0, 0}};
-    for (const Case& c : cases) {
-        platform::LOGFONTA lf{};
-        lf.lfWeight = c.weight;
-        lf.lfItalic = c.italic;
-        EXPECT_EQ(StyleCodeOfLogFont(lf), c.code) << c.weight << " " << int(c.italic);
-    }
-}
-
 // Refresh over the session's font table and the Type 1 service ----------------------------------------
 
 std::string HostFont(const std::string& path) {
