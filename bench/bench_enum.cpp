@@ -3,6 +3,7 @@
 // a filled one (warm), against a peer on the same files: FreeType opening and closing each face.
 //
 // usage: bench_enum [FONT.ttf ...]   (default: the DejaVu and Liberation fonts of the host)
+#include "benchimage.h"
 #include "platform/fonttable.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
@@ -101,14 +102,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::string tmpl = (std::filesystem::temp_directory_path() / "typestow-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) return 1;
+    const std::string tmpl = bench::ScratchImage("bench_enum");
+    if (tmpl.empty()) return 1;
     const std::string root = tmpl + "/image";
-    const CreateImageResult made = CreateImage(root, ImageOptions{});
-    if (!made || !OpenImage(root)) {
-        std::fprintf(stderr, "bench_enum: %s\n", made.error.c_str());
-        return 1;
-    }
     std::vector<std::string> hostPaths;
     for (int i = 0; i < kFonts; ++i) {
         char name[32];

@@ -74,14 +74,8 @@ int main(int argc, char** argv) {
     char* qargv[] = {qname, nullptr};
     QApplication qapp(qargc, qargv);
 
-    std::string tmpl = (fs::temp_directory_path() / "typestow-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) return 1;
-    const std::string root = tmpl + "/image";
-    const platform::CreateImageResult made = platform::CreateImage(root, platform::ImageOptions{});
-    if (!made || !platform::OpenImage(root)) {
-        std::fprintf(stderr, "bench_panes: %s\n", made.error.c_str());
-        return 1;
-    }
+    const std::string tmpl = bench::ScratchImage("bench_panes");
+    if (tmpl.empty()) return 1;
     QtUiPort ui;
     WFontMgrApp app(ui);
     app.m_permList = std::make_unique<FontList>();

@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::string scratch = (fs::temp_directory_path() / "typestow-bench-XXXXXX").string();
-    if (!::mkdtemp(scratch.data())) return 1;
+    const std::string scratch = bench::ScratchFolder();
+    if (scratch.empty()) return 1;
     const std::string fonts = scratch + "/fonts";
     fs::create_directories(fonts);
 
@@ -99,9 +99,9 @@ int main(int argc, char** argv) {
     // The folder is the image's drive H:, so the reader goes through the program's own path mapping.
     platform::ImageOptions options;
     options.homeDrive = fonts;
-    const platform::CreateImageResult made = platform::CreateImage(scratch + "/image", options);
-    if (!made || !platform::OpenImage(scratch + "/image")) {
-        std::fprintf(stderr, "bench_readers: cannot create an image: %s\n", made.error.c_str());
+    std::string error;
+    if (!bench::MakeImage(scratch + "/image", options, error)) {
+        std::fprintf(stderr, "bench_readers: cannot create an image: %s\n", error.c_str());
         return 1;
     }
     std::vector<std::string> paths;

@@ -112,9 +112,8 @@ int main(int argc, char** argv) {
         std::fputs("bench_scan: fc-scan is not available (install fontconfig)\n", stderr);
         return 1;
     }
-    std::string scratchTemplate = (fs::temp_directory_path() / "typestow-bench-scan-XXXXXX").string();
-    if (!::mkdtemp(scratchTemplate.data())) return 1;
-    const fs::path scratch = scratchTemplate;
+    const fs::path scratch = bench::ScratchFolder();
+    if (scratch.empty()) return 1;
 
     std::printf("%-8s %14s %14s %8s\n", "files", "scan files/s", "fc-scan files/s", "ratio");
     int status = 0;
@@ -128,9 +127,9 @@ int main(int argc, char** argv) {
         }
         platform::ImageOptions options;
         options.homeDrive = corpus.string(); // the folder is drive H:
-        const platform::CreateImageResult made = platform::CreateImage(root.string(), options);
-        if (!made || !platform::OpenImage(root.string())) {
-            std::fprintf(stderr, "bench_scan: %s\n", made.error.c_str());
+        std::string error;
+        if (!bench::MakeImage(root.string(), options, error)) {
+            std::fprintf(stderr, "bench_scan: %s\n", error.c_str());
             status = 1;
             break;
         }
@@ -170,9 +169,9 @@ int main(int argc, char** argv) {
             platform::ImageOptions options;
             options.hostRootDrive = true;
             const fs::path root = scratch / "image-mixed";
-            const platform::CreateImageResult made = platform::CreateImage(root.string(), options);
-            if (!made || !platform::OpenImage(root.string())) {
-                std::fprintf(stderr, "bench_scan: %s\n", made.error.c_str());
+            std::string error;
+            if (!bench::MakeImage(root.string(), options, error)) {
+                std::fprintf(stderr, "bench_scan: %s\n", error.c_str());
                 return 1;
             }
             SilentUi ui;

@@ -235,8 +235,8 @@ double Best(int runs, const std::vector<std::string>& argv, long* peakKb = nullp
 }
 
 int Case(int fonts, int groups) {
-    std::string tmpl = (fs::temp_directory_path() / "typestow-bench-XXXXXX").string();
-    if (!::mkdtemp(tmpl.data())) return 1;
+    const std::string tmpl = bench::ScratchFolder();
+    if (tmpl.empty()) return 1;
     const std::string root = tmpl + "/image";
     bench::BenchImage image;
     std::string error;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -103,6 +104,30 @@ std::string Renamed(const std::string& font, const std::string& family, const st
     return f;
 }
 
+std::string ScratchFolder() {
+    std::string folder = (fs::temp_directory_path() / "typestow-bench-XXXXXX").string();
+    return ::mkdtemp(folder.data()) ? folder : std::string();
+}
+
+bool MakeImage(const std::string& root, const platform::ImageOptions& options, std::string& error) {
+    const platform::CreateImageResult made = platform::CreateImage(root, options);
+    if (!made) {
+        error = made.error;
+        return false;
+    }
+    if (platform::OpenImage(root)) return true;
+    error = "cannot open the new image " + root;
+    return false;
+}
+
+std::string ScratchImage(const char* program) {
+    const std::string folder = ScratchFolder();
+    std::string error = "cannot make a scratch folder";
+    if (!folder.empty() && MakeImage(folder + "/image", {}, error)) return folder;
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    return {};
+}
+
 bool MakeBenchImage(const std::string& root, int fonts, int groups, BenchImage& out, std::string& error,
                     uint64_t maxOriginalBytes) {
     std::vector<std::string> originals;
@@ -115,9 +140,7 @@ bool MakeBenchImage(const std::string& root, int fonts, int groups, BenchImage& 
         error = "no host TrueType fonts to copy (install fonts-noto-core, fonts-dejavu-core)";
         return false;
     }
-    const platform::CreateImageResult made = platform::CreateImage(root, platform::ImageOptions{});
-    error = made.error;
-    if (!made || !platform::OpenImage(root)) return false;
+    if (!MakeImage(root, {}, error)) return false;
     out.root = root;
     auto fontsHost = platform::HostPath(platform::FontsFolder());
     if (!fontsHost) {

@@ -2,11 +2,25 @@
 // Benchmark data: a system image whose Fonts folder holds real TrueType files (renamed copies of the
 // host's Noto, DejaVu and Liberation fonts, each with names of its own), registered permanently,
 // and group files of 20 fonts each. Made at run time, removed by the caller.
+#include "platform/image.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace bench {
+
+// A fresh folder under the system's temporary folder, for the caller to remove; empty when it cannot
+// be made.
+std::string ScratchFolder();
+
+// Creates an image at `root` (which must not exist) and opens it as the current image. Returns false
+// with a message on failure.
+bool MakeImage(const std::string& root, const platform::ImageOptions& options, std::string& error);
+
+// A scratch folder holding a new image at "<folder>/image", opened as the current image. Answers the
+// folder, for the caller to remove, or empty after saying on stderr why, after `program`'s name.
+std::string ScratchImage(const char* program);
 
 // The host's .ttf files that serve as originals, sorted; empty when none are installed.
 std::vector<std::string> HostTrueTypeFiles();

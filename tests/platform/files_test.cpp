@@ -18,39 +18,6 @@ using namespace platform;
 
 namespace {
 
-TEST(Paths, ResolveWithoutRegardToCase) {
-    TestImage image;
-    image.WriteFile("C:\\WINDOWS\\Fonts\\Arial.TTF", "x");
-    const std::string expected = image.Root() + "/drives/c/WINDOWS/Fonts/Arial.TTF";
-    for (const char* p : {"C:\\WINDOWS\\Fonts\\Arial.TTF", "c:\\windows\\FONTS\\arial.ttf",
-                          "C:/Windows/fonts/ARIAL.ttf", "C:\\WINDOWS\\.\\SYSTEM\\..\\Fonts\\arial.ttf"})
-        EXPECT_EQ(HostPath(p).value_or("?"), expected) << p;
-    // Missing components are kept as given.
-    EXPECT_EQ(HostPath("C:\\windows\\New\\File.txt").value_or("?"),
-              image.Root() + "/drives/c/WINDOWS/New/File.txt");
-}
-
-TEST(Paths, FailLikeAMissingFile) {
-    TestImage image;
-    const std::string longPath = "C:\\" + std::string(kMaxPath, 'a');
-    for (const std::string& p :
-         {std::string("Q:\\x"), std::string("C:\\..\\secret"), std::string("relative\\x"), longPath,
-          std::string("C:\\WINDOWS\\..\\..\\etc")}) {
-        EXPECT_FALSE(HostPath(p)) << p;
-        EXPECT_EQ(FileAttributes(p), kInvalidAttributes) << p;
-        EXPECT_FALSE(ReadWholeFile(p)) << p;
-    }
-}
-
-TEST(Paths, NamePieces) {
-    EXPECT_EQ(FolderOf("C:\\A\\b.ttf"), "C:\\A\\");
-    EXPECT_EQ(FileNameOf("C:\\A\\b.ttf"), "b.ttf");
-    EXPECT_EQ(BaseNameOf("C:\\A.B\\c.d.ttf"), "c.d");
-    EXPECT_EQ(ExtensionOf("C:\\A.B\\noext"), "");
-    EXPECT_EQ(WithTrailingBackslash("C:\\A"), "C:\\A\\");
-    EXPECT_EQ(WithTrailingBackslash("C:\\A\\"), "C:\\A\\");
-}
-
 TEST(Files, DriveTypesComeFromTheImage) {
     TestImage image;
     EXPECT_EQ(GetDriveType("C:\\"), unsigned(kDriveFixed));
@@ -261,18 +228,6 @@ TEST(Files, SeekingReadsStopAtTheEnd) {
     EXPECT_FALSE(f->ReadExact(8, buf, 4));
     EXPECT_EQ(f->ReadAt(100, buf, 4), 0u);
     EXPECT_FALSE(ReadFile::Open("C:\\missing.bin"));
-}
-
-TEST(Image, NtImageHasItsOwnFolders) {
-    TestImage image(true);
-    const Image& img = CurrentImage();
-    EXPECT_TRUE(img.IsNT());
-    EXPECT_EQ(img.WindowsDir(), "C:\\WINNT");
-    EXPECT_EQ(img.SystemDir(), "C:\\WINNT\\SYSTEM32");
-    EXPECT_TRUE(FolderExists("C:\\WINNT\\SYSTEM32"));
-    TestImage w95;
-    EXPECT_FALSE(CurrentImage().IsNT());
-    EXPECT_EQ(CurrentImage().SystemDir(), "C:\\WINDOWS\\SYSTEM");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "platform/session.h"
 #include "platform/type1store.h"
+#include "tests/support/FontFixtures.h"
 #include "tests/support/TestImage.h"
 
 #include <gtest/gtest.h>
@@ -19,15 +20,9 @@
 #include <unistd.h>
 
 using namespace platform;
+using fixtures::DejaVuFont;
 
 namespace {
-
-const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/";
-
-std::string HostFont(const std::string& name) {
-    auto bytes = host::ReadFile(kDejaVu + name);
-    return bytes ? *bytes : std::string();
-}
 
 // A PFM file whose PostScript name the service reads at the offset held at byte 139.
 std::string MakePfm(const std::string& postScriptName) {
@@ -40,7 +35,7 @@ std::string MakePfm(const std::string& postScriptName) {
 
 // DejaVu with its Unicode cmap subtable relabelled as a symbol one (platform 3, encoding 0).
 std::string MakeSymbolFont() {
-    std::string f = HostFont("DejaVuSans.ttf");
+    std::string f = DejaVuFont("DejaVuSans.ttf");
     auto u16 = [&](size_t at) { return (uint8_t(f[at]) << 8) | uint8_t(f[at + 1]); };
     auto u32 = [&](size_t at) { return (uint32_t(u16(at)) << 16) | u16(at + 2); };
     int tables = u16(4);
@@ -61,10 +56,10 @@ std::string MakeSymbolFont() {
 class FontTableTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (HostFont("DejaVuSans.ttf").empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+        if (DejaVuFont("DejaVuSans.ttf").empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
         for (const char* name :
              {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSerif.ttf"})
-            image.WriteFile(std::string("D:\\FONTS\\") + name, HostFont(name));
+            image.WriteFile(std::string("D:\\FONTS\\") + name, DejaVuFont(name));
     }
     TestImage image;
 };
@@ -140,12 +135,12 @@ TEST_F(FontTableTest, AddsAreCountedAndUndoneByRepeatedRemoves) {
 TEST_F(FontTableTest, WhatIsNotAFontIsNotAdded) {
     image.WriteFile("C:\\notes.ttf", "just some text, not a font");
     image.WriteFile("C:\\empty.ttf", "");
-    image.WriteFile("C:\\cut.ttf", HostFont("DejaVuSans.ttf").substr(0, 300));
+    image.WriteFile("C:\\cut.ttf", DejaVuFont("DejaVuSans.ttf").substr(0, 300));
     // A real file whose Windows path is 260 characters or more.
     const std::string longDir(130, 'x'), longName(130, 'y');
     host::MakeDirectories(image.Root() + "/drives/c/" + longDir);
     ASSERT_TRUE(host::WriteFileAtomic(image.Root() + "/drives/c/" + longDir + "/" + longName + ".ttf",
-                                      HostFont("DejaVuSans.ttf")));
+                                      DejaVuFont("DejaVuSans.ttf")));
     const struct {
         const char* what;
         std::string path;
@@ -167,7 +162,7 @@ TEST_F(FontTableTest, WhatIsNotAFontIsNotAdded) {
 }
 
 TEST_F(FontTableTest, BareFileNameLivesInTheFontsFolder) {
-    image.WriteFile(FontsFolder() + "\\DejaVuSerif.ttf", HostFont("DejaVuSerif.ttf"));
+    image.WriteFile(FontsFolder() + "\\DejaVuSerif.ttf", DejaVuFont("DejaVuSerif.ttf"));
     EXPECT_EQ(AddFontResource("DejaVuSerif.ttf"), 1);
     EXPECT_EQ(FontResourceCount("C:\\WINDOWS\\Fonts\\DejaVuSerif.ttf"), 1);
 }
@@ -175,8 +170,8 @@ TEST_F(FontTableTest, BareFileNameLivesInTheFontsFolder) {
 TEST_F(FontTableTest, RestartDropsAddedFontsAndReloadsRegisteredOnes) {
     // Registered: a file name in the Fonts folder, a full path, a .FOT name whose .TTF lies in
     // the system folder, and a file that is gone.
-    image.WriteFile("C:\\WINDOWS\\Fonts\\DejaVuSans-Bold.ttf", HostFont("DejaVuSans-Bold.ttf"));
-    image.WriteFile("C:\\WINDOWS\\SYSTEM\\OBLIQUE.TTF", HostFont("DejaVuSans-Oblique.ttf"));
+    image.WriteFile("C:\\WINDOWS\\Fonts\\DejaVuSans-Bold.ttf", DejaVuFont("DejaVuSans-Bold.ttf"));
+    image.WriteFile("C:\\WINDOWS\\SYSTEM\\OBLIQUE.TTF", DejaVuFont("DejaVuSans-Oblique.ttf"));
     image.WriteFile("C:\\WINDOWS\\SYSTEM\\OBLIQUE.FOT", "resource stub");
     const std::string key = FontsRegistryKey();
     ASSERT_EQ(reg::SetString(key, "DejaVu Sans Bold (TrueType)", "DejaVuSans-Bold.ttf"), kRegOk);
@@ -210,12 +205,12 @@ TEST_F(FontTableTest, RestartDropsAddedFontsAndReloadsRegisteredOnes) {
 }
 
 TEST(FontTableNt, BootFontsComeFromTheNtKey) {
-    if (HostFont("DejaVuSans.ttf").empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    if (DejaVuFont("DejaVuSans.ttf").empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     TestImage image(true);
     EXPECT_EQ(FontsRegistryKey(), "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts");
     EXPECT_EQ(FontsFolder(), "C:\\WINNT\\SYSTEM");
-    image.WriteFile("C:\\WINNT\\SYSTEM\\DejaVuSans.ttf", HostFont("DejaVuSans.ttf"));
-    image.WriteFile("C:\\WINNT\\SYSTEM\\DejaVuSerif.ttf", HostFont("DejaVuSerif.ttf"));
+    image.WriteFile("C:\\WINNT\\SYSTEM\\DejaVuSans.ttf", DejaVuFont("DejaVuSans.ttf"));
+    image.WriteFile("C:\\WINNT\\SYSTEM\\DejaVuSerif.ttf", DejaVuFont("DejaVuSerif.ttf"));
     ASSERT_EQ(reg::SetString(FontsRegistryKey(), "DejaVu Sans (TrueType)", "DejaVuSans.ttf"), kRegOk);
     // The Windows 95 key means nothing on NT.
     ASSERT_EQ(reg::SetString("SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Fonts", "DejaVu Serif (TrueType)",
@@ -333,7 +328,7 @@ TEST_F(FontTableTest, ChangedAndDamagedFilesAreSeenAgain) {
     ASSERT_EQ(AddFontResource("D:\\FONTS\\DejaVuSans.ttf"), 1);
     ASSERT_EQ(Collect("DejaVu Sans").size(), 1u);
     // The same file now holds another font: its date and size change, and so do its facts.
-    image.WriteFile("D:\\FONTS\\DejaVuSans.ttf", HostFont("DejaVuSerif.ttf"));
+    image.WriteFile("D:\\FONTS\\DejaVuSans.ttf", DejaVuFont("DejaVuSerif.ttf"));
     EXPECT_EQ(Collect("DejaVu Sans").size(), 0u);
     ASSERT_EQ(Collect("DejaVu Serif").size(), 1u);
     // Damaged while active: skipped, and the table keeps its count.

@@ -112,4 +112,37 @@ TEST(Paths, AliasesLeadBackToTheHostFile) {
                                              folder + "/plain.ttf"}));
 }
 
+TEST(Paths, ResolveWithoutRegardToCase) {
+    TestImage image;
+    image.WriteFile("C:\\WINDOWS\\Fonts\\Arial.TTF", "x");
+    const std::string expected = image.Root() + "/drives/c/WINDOWS/Fonts/Arial.TTF";
+    for (const char* p : {"C:\\WINDOWS\\Fonts\\Arial.TTF", "c:\\windows\\FONTS\\arial.ttf",
+                          "C:/Windows/fonts/ARIAL.ttf", "C:\\WINDOWS\\.\\SYSTEM\\..\\Fonts\\arial.ttf"})
+        EXPECT_EQ(HostPath(p).value_or("?"), expected) << p;
+    // Missing components are kept as given.
+    EXPECT_EQ(HostPath("C:\\windows\\New\\File.txt").value_or("?"),
+              image.Root() + "/drives/c/WINDOWS/New/File.txt");
+}
+
+TEST(Paths, FailLikeAMissingFile) {
+    TestImage image;
+    const std::string longPath = "C:\\" + std::string(kMaxPath, 'a');
+    for (const std::string& p :
+         {std::string("Q:\\x"), std::string("C:\\..\\secret"), std::string("relative\\x"), longPath,
+          std::string("C:\\WINDOWS\\..\\..\\etc")}) {
+        EXPECT_FALSE(HostPath(p)) << p;
+        EXPECT_EQ(FileAttributes(p), kInvalidAttributes) << p;
+        EXPECT_FALSE(ReadWholeFile(p)) << p;
+    }
+}
+
+TEST(Paths, NamePieces) {
+    EXPECT_EQ(FolderOf("C:\\A\\b.ttf"), "C:\\A\\");
+    EXPECT_EQ(FileNameOf("C:\\A\\b.ttf"), "b.ttf");
+    EXPECT_EQ(BaseNameOf("C:\\A.B\\c.d.ttf"), "c.d");
+    EXPECT_EQ(ExtensionOf("C:\\A.B\\noext"), "");
+    EXPECT_EQ(WithTrailingBackslash("C:\\A"), "C:\\A\\");
+    EXPECT_EQ(WithTrailingBackslash("C:\\A\\"), "C:\\A\\");
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/profile.h"
 #include "platform/registry.h"
 #include "platform/statecache.h"
+#include "tests/support/FontFixtures.h"
 #include "tests/support/TestImage.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,9 @@
 #include <unistd.h>
 
 using namespace platform;
+using fixtures::DejaVuFont;
 
 namespace {
-
-const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/";
-
-std::string HostFont(const std::string& name) {
-    auto bytes = host::ReadFile(kDejaVu + name);
-    return bytes ? *bytes : std::string();
-}
 
 // Runs `work` in a child process (a separate copy of every cache) and waits for it.
 void InOtherProcess(const std::function<void()>& work) {
@@ -202,9 +197,9 @@ TEST(StateCache, CopiesIntoAFolderAreFoundInAnyCase) {
 class StoredFacts : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (HostFont("DejaVuSans.ttf").empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
-        image.WriteFile("D:\\FONTS\\SANS.TTF", HostFont("DejaVuSans.ttf"));
-        image.WriteFile("D:\\FONTS\\SERIF.TTF", HostFont("DejaVuSerif.ttf"));
+        if (DejaVuFont("DejaVuSans.ttf").empty()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+        image.WriteFile("D:\\FONTS\\SANS.TTF", DejaVuFont("DejaVuSans.ttf"));
+        image.WriteFile("D:\\FONTS\\SERIF.TTF", DejaVuFont("DejaVuSerif.ttf"));
         // Files written just now are read afresh on every use until their dates can be trusted.
         std::this_thread::sleep_for(std::chrono::milliseconds(120));
         ClearFontFactsCache();
@@ -230,7 +225,7 @@ TEST_F(StoredFacts, LaterRunReadsNoFontFileAgain) {
     EXPECT_EQ(FontFilesReadForFacts(), before + 1);
 
     // A changed file is read again.
-    image.WriteFile("D:\\FONTS\\SANS.TTF", HostFont("DejaVuSans-Bold.ttf"));
+    image.WriteFile("D:\\FONTS\\SANS.TTF", DejaVuFont("DejaVuSans-Bold.ttf"));
     EXPECT_EQ(FullName("D:\\FONTS\\SANS.TTF"), "DejaVu Sans Bold");
     EXPECT_EQ(FontFilesReadForFacts(), before + 2);
 }
@@ -275,7 +270,7 @@ TEST_F(StoredFacts, DamagedStoreIsIgnoredAndRebuilt) {
 TEST_F(StoredFacts, TwoProcessesStoringAtOnceLeaveAGoodStore) {
     for (int i = 0; i < 12; ++i)
         image.WriteFile("D:\\FONTS\\F" + std::to_string(i) + ".TTF",
-                        HostFont(i % 2 ? "DejaVuSans.ttf" : "DejaVuSerif.ttf"));
+                        DejaVuFont(i % 2 ? "DejaVuSans.ttf" : "DejaVuSerif.ttf"));
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     pid_t child = ::fork();
     if (child == 0) {

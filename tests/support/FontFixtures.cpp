@@ -1,6 +1,14 @@
 #include "tests/support/FontFixtures.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace fixtures {
+
+std::string DejaVuFont(const std::string& file) {
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/" + file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 void PutU16(std::string& out, uint32_t v) {
     out += static_cast<char>((v >> 8) & 0xFF);

@@ -8,6 +8,9 @@
 
 namespace fixtures {
 
+// One of the host's DejaVu fonts (fonts-dejavu-core) by file name, as bytes; empty when it is missing.
+std::string DejaVuFont(const std::string& file);
+
 // Big-endian and little-endian integers appended to a byte string.
 void PutU16(std::string& out, uint32_t v);
 void PutU32(std::string& out, uint32_t v);

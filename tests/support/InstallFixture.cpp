@@ -7,13 +7,12 @@
 #include "platform/profile.h"
 #include "platform/registry.h"
 #include "platform/session.h"
+#include "tests/support/FontFixtures.h"
 
 #include <cstring>
 #include <stdexcept>
 
 namespace {
-
-const char* const kDejaVuDir = "/usr/share/fonts/truetype/dejavu/";
 
 std::string PfmBytes(const std::string& postScriptName) {
     std::string bytes(200, '\0');
@@ -42,9 +41,9 @@ InstallFixture::InstallFixture(bool nt)
 }
 
 void InstallFixture::PutTrueType(const std::string& windowsPath, const std::string& dejaVuFile) {
-    auto bytes = platform::host::ReadFile(kDejaVuDir + dejaVuFile);
-    if (!bytes) throw std::runtime_error("missing " + dejaVuFile);
-    image.WriteFile(windowsPath, *bytes);
+    const std::string bytes = fixtures::DejaVuFont(dejaVuFile);
+    if (bytes.empty()) throw std::runtime_error("missing " + dejaVuFile);
+    image.WriteFile(windowsPath, bytes);
 }
 
 void InstallFixture::PutType1(const std::string& pfmPath, const std::string& postScriptName,

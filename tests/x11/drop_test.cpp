@@ -7,7 +7,7 @@
 #include "platform/progman.h"
 #include "platform/session.h"
 #include "platform/shelllink.h"
-#include "tests/widgets/WindowFixture.h"
+#include "tests/support/ui/WindowFixture.h"
 #include "tests/x11/XServer.h"
 
 #include <QApplication>
