@@ -258,6 +258,11 @@ int InstallPermanent(FontItem& item) {
 int UninstallTemporary(FontItem& item) {
     if (item.m_strFilePath.empty()) item.m_strFilePath = item.m_strOriginalPath;
     if (item.m_nType == FT_TRUETYPE) {
+        // A font active without any record (left by a preview of a program that was killed) is known
+        // only by its name: the one file of that name in the session is the one to take out.
+        if (item.m_strFilePath.empty())
+            if (const auto files = platform::ActiveFilesOfFullName(item.m_strFullName); files.size() == 1)
+                item.m_strFilePath = files.front();
         if (item.m_strFilePath.empty()) return 0;
         if (!RemoveAllAdds(item.m_strFilePath)) return 0;
     } else if (item.m_nType == FT_TYPE1) {

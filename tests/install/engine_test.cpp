@@ -723,4 +723,24 @@ TEST_F(Engine, NoCopyGoesIntoAFolderThatLeadsOutOfTheImage) {
     EXPECT_EQ(platform::host::ReadFile(own).value_or(""), "the user's own file");
 }
 
+// A font left active without any record, as the preview of a program that was killed leaves it, is
+// listed as installed temporarily: uninstalling it takes it out of the session by its name.
+TEST_F(Engine, AFontLeftActiveWithoutARecordCanBeUninstalled) {
+    PutTrueType("C:\\SRC\\sans.ttf");
+    ASSERT_NE(AddFontResource("C:\\SRC\\sans.ttf"), 0);
+    app->m_bFontsChanged = 1;
+    ASSERT_EQ(app->RefreshInstalledFonts(), 1);
+    ASSERT_EQ(Names(*app->m_tempList), std::vector<std::string>{"DejaVu Sans"});
+    FontItem& listed = *app->m_tempList->GetAt(0);
+    EXPECT_EQ(UninstallTemporary(listed), 1);
+    EXPECT_EQ(ActiveCount("C:\\SRC\\sans.ttf"), 0);
+    EXPECT_EQ(listed.m_bInstalled, 0);
+
+    // With no file of its name active any more, there is nothing to take out.
+    FontItem gone;
+    gone.m_strFullName = "DejaVu Sans";
+    gone.m_nType = FT_TRUETYPE;
+    EXPECT_EQ(UninstallTemporary(gone), 0);
+}
+
 } // namespace
