@@ -63,7 +63,8 @@ void WFontMgrApp::WriteSettings() {
                    std::string(m_bShowWarnings ? "1" : "0"));
     profile::Write(m_strSettingsPath, kSection, std::string("GroupIconFolder"), m_strGroupIconFolder);
     // A settings file that never had the setting keeps the keys it always had.
-    if (m_bScanSubfolders || profile::GetInt(m_strSettingsPath, kSection, "ScanSubfolders", -1) != -1)
+    if (m_bScanSubfolders ||
+        profile::GetInt(m_strSettingsPath, kSection, "ScanSubfolders", -1) != static_cast<unsigned>(-1))
         profile::Write(m_strSettingsPath, kSection, std::string("ScanSubfolders"),
                        std::string(m_bScanSubfolders ? "1" : "0"));
     // Only a text of the user's own is kept; the sample sentence leaves the file as it was.
