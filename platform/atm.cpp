@@ -5,6 +5,7 @@
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/session.h"
+#include "platform/trace.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -79,7 +80,8 @@ void HoldForBatch() {
     DeferUntilBatchEnd(&g_binding.holding, [] {
         if (!g_binding.holding) return;
         g_binding.holding = false;
-        if (g_binding.writeHeld) g_binding.writeHeld();
+        if (g_binding.writeHeld() != kAtmOk)
+            Trace("Type 1 service", "cannot write its session records at the end of a batch");
     });
 }
 
@@ -88,7 +90,8 @@ void HoldForBatch() {
 int Bind() {
     // What the service holds for a batch is written before it is let go; a later change in the same
     // batch holds again.
-    if (g_binding.holding && g_binding.writeHeld) g_binding.writeHeld();
+    if (g_binding.holding && g_binding.writeHeld() != kAtmOk)
+        Trace("Type 1 service", "cannot write its session records before a rebind");
     g_binding = Binding{};
     g_binding.root = CurrentImage().Root();
     if (!CurrentImage().IsValid()) return 0;

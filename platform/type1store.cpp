@@ -1,5 +1,6 @@
 #include "platform/type1store.h"
 
+#include "platform/atm.h"
 #include "platform/files.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
@@ -8,8 +9,6 @@
 #include "platform/profile.h"
 #include "platform/statecache.h"
 #include "platform/text.h"
-
-#include "platform/atm.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -83,7 +82,14 @@ ParsedRecords Read() {
     return *Cache().Get(RecordFile());
 }
 
-std::string Serialize(const std::vector<Type1Record>& records);
+std::string Serialize(const std::vector<Type1Record>& records) {
+    std::string bytes = std::string(kHeader) + "\n";
+    for (const auto& r : records)
+        bytes += Clean(r.menuName) + "\t" + std::to_string(r.style) + "\t" + (r.permanent ? "1" : "0") +
+                 "\t" + Clean(r.metricsPath) + "\t" + Clean(r.outlinePath) + "\t" + Clean(r.postScriptName) +
+                 "\n";
+    return bytes;
+}
 
 bool Write(const std::vector<Type1Record>& records) {
     const std::string bytes = Serialize(records);
@@ -135,15 +141,6 @@ std::vector<Type1Record> LoadLocked() {
     std::vector<Type1Record> records = BootRecords();
     if (host::IsDirectory(CurrentImage().SessionDir())) Write(records);
     return records;
-}
-
-std::string Serialize(const std::vector<Type1Record>& records) {
-    std::string bytes = std::string(kHeader) + "\n";
-    for (const auto& r : records)
-        bytes += Clean(r.menuName) + "\t" + std::to_string(r.style) + "\t" + (r.permanent ? "1" : "0") +
-                 "\t" + Clean(r.metricsPath) + "\t" + Clean(r.outlinePath) + "\t" + Clean(r.postScriptName) +
-                 "\n";
-    return bytes;
 }
 
 auto SameFont(const std::string& menuName, uint16_t style) {
