@@ -173,6 +173,10 @@ struct HeldChange {
 struct Hold {
     bool on = false;
     std::vector<HeldChange> changes;
+    // The changes replayed over the file's parse `base`; kept while the file stays the same, so
+    // that a large batch does not replay everything on each question.
+    std::shared_ptr<const ParsedRecords> base;
+    std::vector<Type1Record> view;
 };
 
 Hold& Held() {
@@ -182,14 +186,26 @@ Hold& Held() {
 
 // The held changes replayed over the file as it is now, so that what another writer put there
 // meanwhile is kept. The caller holds the RecordLock.
-std::vector<Type1Record> HeldViewLocked() {
-    std::vector<Type1Record> records = LoadLocked();
-    for (const HeldChange& c : Held().changes)
+std::vector<Type1Record>& HeldViewLocked() {
+    Hold& hold = Held();
+    std::shared_ptr<const ParsedRecords> base = Cache().Get(RecordFile());
+    if (base && *base && base == hold.base) return hold.view;
+    hold.view = LoadLocked();
+    hold.base = Cache().Get(RecordFile());
+    for (const HeldChange& c : hold.changes)
         if (c.remove)
-            Apply(records, c.record.menuName, c.record.style);
+            Apply(hold.view, c.record.menuName, c.record.style);
         else
-            Apply(records, c.record);
-    return records;
+            Apply(hold.view, c.record);
+    return hold.view;
+}
+
+void ForgetHeld() {
+    Hold& hold = Held();
+    hold.on = false;
+    hold.changes.clear();
+    hold.base.reset();
+    hold.view.clear();
 }
 
 } // namespace
@@ -214,11 +230,12 @@ bool AddType1Record(const Type1Record& record) {
     // A record is a line: a name or path with a line break could not be found again by its own text.
     for (const std::string* text : {&record.menuName, &record.metricsPath, &record.outlinePath})
         if (HasLineBreak(*text)) return false;
+    RecordLock lock;
     if (Held().on) {
+        Apply(HeldViewLocked(), record);
         Held().changes.push_back(HeldChange{false, record});
         return true;
     }
-    RecordLock lock;
     std::vector<Type1Record> records = LoadLocked();
     Apply(records, record);
     return Write(records);
@@ -227,14 +244,16 @@ bool AddType1Record(const Type1Record& record) {
 bool RemoveType1Record(const std::string& menuName, uint16_t style) {
     if (!CurrentImage().IsValid()) return false;
     RecordLock lock;
-    std::vector<Type1Record> records = Held().on ? HeldViewLocked() : LoadLocked();
-    if (!Apply(records, menuName, style)) return false;
-    if (!Held().on) return Write(records);
-    Type1Record removed;
-    removed.menuName = menuName;
-    removed.style = style;
-    Held().changes.push_back(HeldChange{true, removed});
-    return true;
+    if (Held().on) {
+        if (!Apply(HeldViewLocked(), menuName, style)) return false;
+        Type1Record removed;
+        removed.menuName = menuName;
+        removed.style = style;
+        Held().changes.push_back(HeldChange{true, removed});
+        return true;
+    }
+    std::vector<Type1Record> records = LoadLocked();
+    return Apply(records, menuName, style) && Write(records);
 }
 
 void HoldType1Changes() {
@@ -242,15 +261,13 @@ void HoldType1Changes() {
 }
 
 bool WriteHeldType1Changes() {
-    Hold& hold = Held();
-    hold.on = false;
-    if (hold.changes.empty() || !CurrentImage().IsValid()) {
-        hold.changes.clear();
+    if (Held().changes.empty() || !CurrentImage().IsValid()) {
+        ForgetHeld();
         return true;
     }
     RecordLock lock;
     std::vector<Type1Record> records = HeldViewLocked();
-    hold.changes.clear();
+    ForgetHeld();
     return Write(records);
 }
 
