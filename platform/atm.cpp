@@ -1,9 +1,11 @@
 #include "platform/atm.h"
 
+#include "platform/batch.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/session.h"
+#include "platform/trace.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +27,10 @@ struct Binding {
     AtmRemoveFontFn remove = nullptr;
     AtmEnumFontsFn enumerate = nullptr;
     AtmGetFontPathsFn paths = nullptr;
+    AtmBeginEndFn hold = nullptr;
+    AtmBeginEndFn writeHeld = nullptr;
+    AtmHeldRecordsFn held = nullptr;
+    bool holding = false; // the service holds changes for the open batch
 };
 
 Binding g_binding;
@@ -64,9 +70,28 @@ int Unbound() {
     return Current().up ? kAtmUnboundUp : kAtmUnboundDown;
 }
 
+// A change inside a batch: the service holds its records until the batch writes what it holds
+// (at its end, a pause for a question, or a font-change notice).
+void HoldForBatch() {
+    Binding& b = g_binding;
+    if (!InBatch() || b.holding || !b.hold || !b.writeHeld || !b.held) return;
+    b.hold();
+    b.holding = true;
+    DeferUntilBatchEnd(&g_binding.holding, [] {
+        if (!g_binding.holding) return;
+        g_binding.holding = false;
+        if (g_binding.writeHeld() != kAtmOk)
+            Trace("Type 1 service", "cannot write its session records at the end of a batch");
+    });
+}
+
 } // namespace
 
 int Bind() {
+    // What the service holds for a batch is written before it is let go; a later change in the same
+    // batch holds again.
+    if (g_binding.holding && g_binding.writeHeld() != kAtmOk)
+        Trace("Type 1 service", "cannot write its session records before a rebind");
     g_binding = Binding{};
     g_binding.root = CurrentImage().Root();
     if (!CurrentImage().IsValid()) return 0;
@@ -82,6 +107,9 @@ int Bind() {
     g_binding.remove = reinterpret_cast<AtmRemoveFontFn>(lookup("ATMRemoveFont16"));
     g_binding.enumerate = reinterpret_cast<AtmEnumFontsFn>(lookup("_ATMEnumFonts32@12"));
     g_binding.paths = reinterpret_cast<AtmGetFontPathsFn>(lookup("ATMGetFontPaths16"));
+    g_binding.hold = reinterpret_cast<AtmBeginEndFn>(lookup(kAtmHoldEntry));
+    g_binding.writeHeld = reinterpret_cast<AtmBeginEndFn>(lookup(kAtmWriteHeldEntry));
+    g_binding.held = reinterpret_cast<AtmHeldRecordsFn>(lookup(kAtmHeldRecordsEntry));
     return 1;
 }
 
@@ -114,12 +142,14 @@ int ATMAddFont16(int16_t client, const char* menuName, uint16_t style, const cha
                  const char* outlinePath, int32_t reserved) {
     if (!Current().add) return Unbound();
     EnsureSession();
+    HoldForBatch();
     return g_binding.add(client, menuName, style, metricsPath, outlinePath, reserved);
 }
 
 int ATMRemoveFont16(int16_t client, const char* menuName, uint16_t style) {
     if (!Current().remove) return Unbound();
     EnsureSession();
+    HoldForBatch();
     return g_binding.remove(client, menuName, style);
 }
 
@@ -148,6 +178,21 @@ int RemoveFontBracketed(const std::string& menuName, uint16_t style) {
     int rc = ATMRemoveFont16(kAtmClient, menuName.c_str(), style);
     ATMEndFontChange16();
     return rc;
+}
+
+std::optional<std::string> HeldSessionRecords() {
+    const Binding& b = g_binding;
+    if (!b.holding || !b.held || b.root != CurrentImage().Root()) return std::nullopt;
+    std::string text(4096, '\0');
+    for (;;) {
+        const int n = b.held(text.data(), static_cast<int>(text.size()));
+        if (n < 0) return std::nullopt;
+        if (static_cast<size_t>(n) <= text.size()) {
+            text.resize(static_cast<size_t>(n));
+            return text;
+        }
+        text.resize(static_cast<size_t>(n));
+    }
 }
 
 std::string FontMetricsPath(const std::string& faceName, uint16_t style) {

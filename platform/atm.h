@@ -6,6 +6,7 @@
 #include "platform/gdi.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform::atm {
@@ -55,6 +56,14 @@ constexpr size_t kAtmReplyMetricsPath = 48;
 using AtmEnumProc = int (*)(const LOGFONTA* logFont, const char* postScriptName, const void* reserved,
                             intptr_t data);
 
+// Entry points of the service for a batch of this program: hold the session's records in memory,
+// write what is held (and stop holding), and the records as the service holds them (copied into the
+// buffer when they fit; the answer is their length).
+constexpr const char* kAtmHoldEntry = "TypestowHoldRecords";
+constexpr const char* kAtmWriteHeldEntry = "TypestowWriteHeldRecords";
+constexpr const char* kAtmHeldRecordsEntry = "TypestowHeldRecords";
+using AtmHeldRecordsFn = int (*)(char* buffer, int size);
+
 // Entry point signatures, as the library exports them.
 using AtmIsUpFn = int (*)();
 using AtmBeginEndFn = int (*)();
@@ -80,6 +89,11 @@ int ATMAddFont16(int16_t client, const char* menuName, uint16_t style, const cha
 int ATMRemoveFont16(int16_t client, const char* menuName, uint16_t style);
 int ATMEnumFonts32(int16_t client, AtmEnumProc proc, intptr_t data); // "_ATMEnumFonts32@12"
 int ATMGetFontPaths16(int16_t client, const AtmFontQuery* query, uint8_t* reply);
+
+// Inside a batch (platform/batch.h) the service holds its session records from the first font
+// added or removed until the batch writes what it holds. The records as the service holds them
+// meanwhile, in the records file's own format; nullopt when it holds nothing for this program.
+std::optional<std::string> HeldSessionRecords();
 
 // Bracketed calls as the install engine makes them: begin, the one call, end.
 int AddFontBracketed(const std::string& menuName, uint16_t style, const std::string& metricsPath,

@@ -1,5 +1,6 @@
 #include "platform/type1store.h"
 
+#include "platform/atm.h"
 #include "platform/files.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
@@ -81,12 +82,17 @@ ParsedRecords Read() {
     return *Cache().Get(RecordFile());
 }
 
-bool Write(const std::vector<Type1Record>& records) {
+std::string Serialize(const std::vector<Type1Record>& records) {
     std::string bytes = std::string(kHeader) + "\n";
     for (const auto& r : records)
         bytes += Clean(r.menuName) + "\t" + std::to_string(r.style) + "\t" + (r.permanent ? "1" : "0") +
                  "\t" + Clean(r.metricsPath) + "\t" + Clean(r.outlinePath) + "\t" + Clean(r.postScriptName) +
                  "\n";
+    return bytes;
+}
+
+bool Write(const std::vector<Type1Record>& records) {
+    const std::string bytes = Serialize(records);
     if (!host::WriteFileAtomic(RecordFile(), bytes)) return false;
     Cache().Put(RecordFile(), bytes, std::make_shared<const ParsedRecords>(Parse(bytes)));
     return true;
@@ -137,10 +143,83 @@ std::vector<Type1Record> LoadLocked() {
     return records;
 }
 
+auto SameFont(const std::string& menuName, uint16_t style) {
+    return [&menuName, style](const Type1Record& o) {
+        return o.style == style && EqualNoCase(o.menuName, menuName);
+    };
+}
+
+void Apply(std::vector<Type1Record>& records, const Type1Record& record) {
+    auto it = std::find_if(records.begin(), records.end(), SameFont(record.menuName, record.style));
+    if (it != records.end())
+        *it = record;
+    else
+        records.push_back(record);
+}
+
+bool Apply(std::vector<Type1Record>& records, const std::string& menuName, uint16_t style) {
+    auto it = std::find_if(records.begin(), records.end(), SameFont(menuName, style));
+    if (it == records.end()) return false;
+    records.erase(it);
+    return true;
+}
+
+// A change held in memory: an added record, or (remove) a menu name and style.
+struct HeldChange {
+    bool remove = false;
+    Type1Record record;
+};
+
+struct Hold {
+    bool on = false;
+    std::vector<HeldChange> changes;
+    // The changes replayed over the file's parse `base`; kept while the file stays the same, so
+    // that a large batch does not replay everything on each question.
+    std::shared_ptr<const ParsedRecords> base;
+    std::vector<Type1Record> view;
+};
+
+Hold& Held() {
+    static Hold hold;
+    return hold;
+}
+
+// The held changes replayed over the file as it is now, so that what another writer put there
+// meanwhile is kept. The caller holds the RecordLock.
+std::vector<Type1Record>& HeldViewLocked() {
+    Hold& hold = Held();
+    std::shared_ptr<const ParsedRecords> base = Cache().Get(RecordFile());
+    if (base && *base && base == hold.base) return hold.view;
+    hold.view = LoadLocked();
+    hold.base = Cache().Get(RecordFile());
+    for (const HeldChange& c : hold.changes)
+        if (c.remove)
+            Apply(hold.view, c.record.menuName, c.record.style);
+        else
+            Apply(hold.view, c.record);
+    return hold.view;
+}
+
+void ForgetHeld() {
+    Hold& hold = Held();
+    hold.on = false;
+    hold.changes.clear();
+    hold.base.reset();
+    hold.view.clear();
+}
+
 } // namespace
 
 std::vector<Type1Record> ActiveType1Fonts() {
     if (!CurrentImage().IsValid()) return {};
+    // While the service holds changes for a batch of this program, it alone knows the session's
+    // fonts; ask it rather than the file.
+    if (auto held = atm::HeldSessionRecords())
+        if (auto records = Parse(*held)) return *records;
+    if (Held().on) {
+        RecordLock lock;
+        return HeldViewLocked();
+    }
     if (auto records = Read()) return *records;
     RecordLock lock;
     return LoadLocked();
@@ -152,27 +231,50 @@ bool AddType1Record(const Type1Record& record) {
     for (const std::string* text : {&record.menuName, &record.metricsPath, &record.outlinePath})
         if (HasLineBreak(*text)) return false;
     RecordLock lock;
+    if (Held().on) {
+        Apply(HeldViewLocked(), record);
+        Held().changes.push_back(HeldChange{false, record});
+        return true;
+    }
     std::vector<Type1Record> records = LoadLocked();
-    auto it = std::find_if(records.begin(), records.end(), [&](const Type1Record& o) {
-        return o.style == record.style && EqualNoCase(o.menuName, record.menuName);
-    });
-    if (it != records.end())
-        *it = record;
-    else
-        records.push_back(record);
+    Apply(records, record);
     return Write(records);
 }
 
 bool RemoveType1Record(const std::string& menuName, uint16_t style) {
     if (!CurrentImage().IsValid()) return false;
     RecordLock lock;
+    if (Held().on) {
+        if (!Apply(HeldViewLocked(), menuName, style)) return false;
+        Type1Record removed;
+        removed.menuName = menuName;
+        removed.style = style;
+        Held().changes.push_back(HeldChange{true, removed});
+        return true;
+    }
     std::vector<Type1Record> records = LoadLocked();
-    auto it = std::find_if(records.begin(), records.end(), [&](const Type1Record& o) {
-        return o.style == style && EqualNoCase(o.menuName, menuName);
-    });
-    if (it == records.end()) return false;
-    records.erase(it);
+    return Apply(records, menuName, style) && Write(records);
+}
+
+void HoldType1Changes() {
+    Held().on = true;
+}
+
+bool WriteHeldType1Changes() {
+    if (Held().changes.empty() || !CurrentImage().IsValid()) {
+        ForgetHeld();
+        return true;
+    }
+    RecordLock lock;
+    std::vector<Type1Record> records = HeldViewLocked();
+    ForgetHeld();
     return Write(records);
+}
+
+std::string HeldType1RecordsText() {
+    if (!CurrentImage().IsValid()) return Serialize({});
+    RecordLock lock;
+    return Serialize(HeldViewLocked());
 }
 
 void LoadBootTimeType1Fonts() {

@@ -24,6 +24,14 @@ std::vector<Type1Record> ActiveType1Fonts();
 bool AddType1Record(const Type1Record& record);
 // Removes the record of a menu name and style; false when there is none.
 bool RemoveType1Record(const std::string& menuName, uint16_t style);
+// Holding (the service inside a batch of the program): from HoldType1Changes on, adds and removes
+// are kept in memory, and reads see them; WriteHeldType1Changes replays them under the record lock
+// over the file as it is then (keeping what another writer put there meanwhile), replaces the file
+// once and stops holding. False when the file cannot be written.
+void HoldType1Changes();
+bool WriteHeldType1Changes();
+// The records, held changes included, as the file would hold them.
+std::string HeldType1RecordsText();
 // Fills a fresh session's record from ATM.INI [Fonts] ("Name[,style]=metrics,outline"); entries
 // whose metrics file is missing are skipped. The caller holds the ImageLock.
 void LoadBootTimeType1Fonts();

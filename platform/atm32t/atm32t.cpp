@@ -78,6 +78,25 @@ int RemoveFont(int16_t client, const char* menuName, uint16_t style) {
     return RemoveType1Record(menuName, style & 3) ? kAtmOk : kAtmNoSuchFont;
 }
 
+int HoldRecords() {
+    if (!OpenOwnImage()) return kAtmNotRunning;
+    HoldType1Changes();
+    return kAtmOk;
+}
+
+int WriteHeldRecords() {
+    if (!OpenOwnImage()) return kAtmNotRunning;
+    return WriteHeldType1Changes() ? kAtmOk : kAtmCannotWrite;
+}
+
+int HeldRecords(char* buffer, int size) {
+    if (!OpenOwnImage()) return kAtmNotRunning;
+    const std::string text = HeldType1RecordsText();
+    if (buffer && size >= 0 && text.size() <= static_cast<size_t>(size))
+        std::memcpy(buffer, text.data(), text.size());
+    return static_cast<int>(text.size());
+}
+
 void CopyCut(char* field, size_t size, const std::string& text) {
     size_t n = std::min(text.size(), size - 1);
     std::memcpy(field, text.data(), n);
@@ -141,6 +160,8 @@ extern "C" __attribute__((visibility("default"))) void* AtmLookupEntry(const cha
     static constexpr AtmRemoveFontFn remove = &RemoveFont;
     static constexpr AtmEnumFontsFn enumerate = &EnumFonts;
     static constexpr AtmGetFontPathsFn paths = &GetFontPaths;
+    static constexpr AtmBeginEndFn hold = &HoldRecords, writeHeld = &WriteHeldRecords;
+    static constexpr AtmHeldRecordsFn held = &HeldRecords;
     static const Entry entries[] = {
         {"ATMIsUp16", reinterpret_cast<void*>(isUp)},
         {"ATMBeginFontChange16", reinterpret_cast<void*>(begin)},
@@ -149,6 +170,9 @@ extern "C" __attribute__((visibility("default"))) void* AtmLookupEntry(const cha
         {"ATMRemoveFont16", reinterpret_cast<void*>(remove)},
         {"_ATMEnumFonts32@12", reinterpret_cast<void*>(enumerate)},
         {"ATMGetFontPaths16", reinterpret_cast<void*>(paths)},
+        {kAtmHoldEntry, reinterpret_cast<void*>(hold)},
+        {kAtmWriteHeldEntry, reinterpret_cast<void*>(writeHeld)},
+        {kAtmHeldRecordsEntry, reinterpret_cast<void*>(held)},
     };
     for (const auto& e : entries)
         if (std::strcmp(e.name, name) == 0) return e.fn;

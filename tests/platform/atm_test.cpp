@@ -1,5 +1,7 @@
 #include "platform/atm.h"
 
+#include "platform/batch.h"
+#include "platform/files.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
 #include "platform/profile.h"
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace platform;
 using namespace platform::atm;
@@ -72,6 +75,38 @@ std::vector<Enumerated> EnumerateAll() {
     ATMEnumFonts32(kAtmClient, &Collect, reinterpret_cast<intptr_t>(&out));
     return out;
 }
+
+std::string RecordsHost() {
+    return CurrentImage().SessionDir() + "/type1fonts";
+}
+
+ino_t RecordsInode() {
+    struct stat st {};
+    return ::stat(RecordsHost().c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// One change of the service: add a font from C:\PSFONTS (its .PFM made on the way), or remove one.
+struct Change {
+    bool remove;
+    const char* name;
+    uint16_t style;
+};
+
+void Make(const TestImage& image, const Change& c) {
+    if (c.remove) {
+        ASSERT_EQ(RemoveFontBracketed(c.name, c.style), kAtmOk) << c.name;
+        return;
+    }
+    const std::string pfm = std::string("C:\\PSFONTS\\") + c.name + ".PFM";
+    image.WriteFile(pfm, MakePfm(std::string(c.name) + "-PS"));
+    ASSERT_EQ(AddFontBracketed(c.name, c.style, pfm, std::string("C:\\PSFONTS\\") + c.name + ".pfb"), kAtmOk)
+        << c.name;
+}
+
+const Change kChanges[] = {
+    {false, "Alpha", 0}, {false, "Beta", 2},  {false, "Gamma", 1},
+    {true, "Beta", 2},   {false, "ALPHA", 3}, {false, "Alpha", 0}, // replaces the first
+};
 
 } // namespace
 
@@ -204,4 +239,70 @@ TEST(Type1Service, ActiveFontsAreGoneAfterRestartExceptAtmIni) {
     EXPECT_EQ(fonts[0].face, "Alpha");
     EXPECT_EQ(fonts[0].weight, 700);
     EXPECT_EQ(fonts[0].postScriptName, "Alpha-Bold");
+}
+
+TEST(Type1Service, BatchWritesTheRecordsOnceAsSingleChangesWouldLeaveThem) {
+    std::string single;
+    {
+        TestImage image;
+        for (const Change& c : kChanges) Make(image, c);
+        single = host::ReadFile(RecordsHost()).value_or("");
+    }
+    TestImage image;
+    ASSERT_TRUE(RestartSession());
+    const std::string before = host::ReadFile(RecordsHost()).value_or("");
+    const ino_t inode = RecordsInode();
+    {
+        BatchScope batch;
+        for (const Change& c : kChanges) {
+            Make(image, c);
+            EXPECT_EQ(RecordsInode(), inode) << "not written inside the batch: " << c.name;
+        }
+        EXPECT_EQ(host::ReadFile(RecordsHost()).value_or(""), before);
+        // The service answers from what it holds.
+        EXPECT_EQ(EnumerateAll().size(), 3u);
+        EXPECT_EQ(FontMetricsPath("Gamma", 1), "C:\\PSFONTS\\Gamma.PFM");
+        EXPECT_EQ(RemoveFontBracketed("Beta", 2), kAtmNoSuchFont);
+    }
+    EXPECT_NE(RecordsInode(), inode);
+    EXPECT_EQ(host::ReadFile(RecordsHost()).value_or(""), single);
+}
+
+TEST(Type1Service, FontAddedInAnOpenBatchIsInUse) {
+    TestImage image;
+    BatchScope batch;
+    Make(image, {false, "Alpha", 0});
+    Make(image, {false, "Beta", 0});
+    Make(image, {true, "Beta", 0});
+    ASSERT_EQ(ActiveType1Fonts().size(), 1u);
+    EXPECT_TRUE(FileInUse("C:\\PSFONTS\\ALPHA.PFM"));
+    EXPECT_TRUE(FileInUse("C:\\PSFONTS\\Alpha.pfb"));
+    EXPECT_FALSE(DeleteFile("C:\\PSFONTS\\Alpha.PFM"));
+    EXPECT_TRUE(image.Exists("C:\\PSFONTS\\Alpha.PFM"));
+    // Removed in the same batch: free again.
+    EXPECT_FALSE(FileInUse("C:\\PSFONTS\\Beta.PFM"));
+    EXPECT_TRUE(DeleteFile("C:\\PSFONTS\\Beta.PFM"));
+}
+
+TEST(Type1Service, PausedBatchWritesWhatItHoldsAndKeepsOtherWriters) {
+    TestImage image;
+    {
+        BatchScope batch;
+        Make(image, {false, "Alpha", 0});
+        {
+            BatchPause pause;
+            std::vector<Type1Record> written = ActiveType1Fonts();
+            ASSERT_EQ(written.size(), 1u);
+            EXPECT_EQ(written[0].menuName, "Alpha");
+            // Another writer while the batch waits on an answer, and one while it holds again.
+            ASSERT_TRUE(AddType1Record({"Other", 0, false, "C:\\X\\O.PFM", "C:\\X\\O.pfb", "Other"}));
+        }
+        Make(image, {false, "Beta", 0});
+        ASSERT_TRUE(AddType1Record({"Third", 0, false, "C:\\X\\T.PFM", "C:\\X\\T.pfb", "Third"}));
+        Make(image, {true, "Alpha", 0});
+    }
+    std::vector<std::string> names;
+    for (const Type1Record& r : ActiveType1Fonts()) names.push_back(r.menuName);
+    // What the batch held after the pause lands on the file as it is at the batch's end.
+    EXPECT_EQ(names, (std::vector<std::string>{"Other", "Third", "Beta"}));
 }

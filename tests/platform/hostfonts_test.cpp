@@ -2,6 +2,8 @@
 // fontconfig's own configuration and cache in a temporary folder.
 #include "platform/hostfonts.h"
 
+#include "platform/atm.h"
+#include "platform/batch.h"
 #include "platform/broadcast.h"
 #include "platform/fonttable.h"
 #include "platform/hostfs.h"
@@ -180,6 +182,18 @@ TEST_F(FontBridge, Type1FontsAreListedByTheirOutlineWithTheMetricsBeside) {
     EXPECT_EQ(FileOf("Nimbus Sans"), folders.permanent + "/NIMBUSB.PFB");
     EXPECT_TRUE(fs::is_symlink(folders.permanent + "/NIMBUSB.PFM"));
     EXPECT_FALSE(fs::exists(folders.session + "/NIMBUSB.PFB"));
+}
+
+// A refresh inside a batch sees the Type 1 fonts the service holds for it, not yet written.
+TEST_F(FontBridge, Type1FontActivatedInAnOpenBatchIsLinked) {
+    image.WriteFile("C:\\PSFONTS\\NIMBUSB.PFB", "%!PS-AdobeFont-1.0: NimbusSans-Bold\n");
+    image.WriteFile("C:\\PSFONTS\\NIMBUSB.PFM", std::string(200, '\0'));
+    BatchScope batch;
+    ASSERT_EQ(atm::AddFontBracketed("Nimbus Sans", 2, "C:\\PSFONTS\\NIMBUSB.PFM", "C:\\PSFONTS\\NIMBUSB.PFB"),
+              atm::kAtmOk);
+    hostfonts::Refresh();
+    EXPECT_TRUE(fs::is_symlink(folders.session + "/NIMBUSB.PFB"));
+    EXPECT_TRUE(fs::is_symlink(folders.session + "/NIMBUSB.PFM"));
 }
 
 TEST_F(FontBridge, VanishedTargetsAndStrayLinksGoNamesakesBothStayUserFilesAreLeftAlone) {
