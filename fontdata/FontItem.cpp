@@ -30,6 +30,8 @@ void FontItem::SetFromEnumLogFont(const platform::ENUMLOGFONTA& elf) {
 void FontItem::SetFromTextMetric(const platform::NEWTEXTMETRICA& tm) {
     m_textMetric = tm;
     m_bHasTextMetric = 1;
+    // A font listed from the font table knows its outlines only from here.
+    if (tm.ntmFlags & platform::kNtmPsOpenType) m_bPostScriptOutlines = 1;
 }
 
 bool IsSameName(const std::string& a, const std::string& b) {

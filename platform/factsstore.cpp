@@ -17,7 +17,7 @@ namespace platform::fontinternal {
 // a file that does not check out (damaged, cut short, another layout) is ignored and rebuilt.
 
 constexpr char kFactsMagic[8] = {'T', 'S', 'F', 'A', 'C', 'T', 'S', '\n'};
-constexpr uint32_t kFactsFormat = 1; // bump when the computed facts change
+constexpr uint32_t kFactsFormat = 2; // bump when the computed facts change
 constexpr size_t kFactsHeader = 8 + 4 * 4 + 8;
 
 PersistState& Persist() {

@@ -5,6 +5,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
 #include FT_TRUETYPE_TABLES_H
@@ -247,6 +248,8 @@ std::optional<FaceFacts> FactsOfFace(FT_Face face, int index) {
     tm.tmCharSet = symbol ? kSymbolCharset : kAnsiCharset;
     tm.ntmFlags = (italic ? uint32_t{kNtmItalic} : 0u) | (tm.tmWeight >= 600 ? uint32_t{kNtmBold} : 0u);
     if (tm.ntmFlags == 0) tm.ntmFlags = kNtmRegular;
+    if (const char* format = FT_Get_Font_Format(face); format && std::strcmp(format, "CFF") == 0)
+        tm.ntmFlags |= kNtmPsOpenType;
     tm.ntmSizeEM = static_cast<uint32_t>(upem);
     tm.ntmCellHeight = static_cast<uint32_t>(winAscent + winDescent);
     tm.ntmAvgWidth = os2 && os2->xAvgCharWidth > 0 ? static_cast<uint32_t>(os2->xAvgCharWidth)

@@ -57,6 +57,9 @@ struct NEWTEXTMETRICA {
     uint32_t ntmAvgWidth;
 };
 
+// NEWTEXTMETRIC flag of a face whose outlines are PostScript (a "CFF " or "CFF2" table).
+constexpr uint32_t kNtmPsOpenType = 0x00020000;
+
 // Font-type bits passed to enumeration callbacks.
 enum : uint32_t { kRasterFontType = 0x0001, kDeviceFontType = 0x0002, kTrueTypeFontType = 0x0004 };
 // Character sets.

@@ -476,4 +476,19 @@ TEST_F(RefreshTest, ATemporaryInstallIsRecognisedAgainInALaterRun) {
     EXPECT_EQ(Records(), MakeTempInstallRecord("DejaVu Sans", "D:\\FONTS\\SANS.TTF"));
 }
 
+// Fonts listed from the font table draw with the icon of their outlines: a CFF font's face facts
+// carry the PostScript-outline flag, a TrueType font's do not.
+TEST_F(CatalogTest, InstalledFontsKnowWhetherTheirOutlinesArePostScript) {
+    const auto cff = platform::host::ReadFile("/usr/share/fonts/opentype/cantarell/Cantarell-Bold.otf");
+    if (!cff || DejaVu("DejaVu Sans").empty()) GTEST_SKIP() << "needs fonts-cantarell and fonts-dejavu-core";
+    image.WriteFile("C:\\ACTIVE\\CANTB.OTF", *cff);
+    ASSERT_NE(platform::AddFontResource("C:\\ACTIVE\\CANTB.OTF"), 0);
+    ActivateTemporarily("DejaVu Sans");
+    app.m_bFontsChanged = 1;
+    ASSERT_EQ(app.RefreshInstalledFonts(), 1);
+    std::map<std::string, int> outlines;
+    for (const FontItem* font : *app.m_tempList) outlines[font->m_strFullName] = font->m_bPostScriptOutlines;
+    EXPECT_EQ(outlines, (std::map<std::string, int>{{"Cantarell Bold", 1}, {"DejaVu Sans", 0}}));
+}
+
 } // namespace
