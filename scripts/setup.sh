@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev # the fuzz build (README "Fuzzing")
   libfontconfig-dev desktop-file-utils appstream shared-mime-info file
   zlib1g-dev libbrotli-dev fonts-cantarell fonts-noto-cjk fonts-inter-variable python3-fonttools python3-brotli # OpenType, collections, WOFF/WOFF2 and the tests that check them against fontTools
+  clang-format # the test command's check that every C++ file is formatted as .clang-format says
   strace # the test that state files reach the disk before they replace the old ones
   libicu-dev libzip-dev fonts-noto-color-emoji # coverage, group export, their tests (with fonts-noto-cjk and python3-fonttools above)
 )
