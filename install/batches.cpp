@@ -287,8 +287,7 @@ void UninstallPermanentRows(PanePort& pane, bool toClipboard) {
         else if (owned)
             removed.push_back(std::move(owned));
     }
-    const bool anyDone = !done.empty();
-    if (anyDone) DropCompanions(companions, *app.m_permList, pane, removed, rowLeft);
+    if (!done.empty()) DropCompanions(companions, *app.m_permList, pane, removed, rowLeft);
     // A row that would not go must not outlive its font.
     if (rowLeft) pane.Refill();
     platform::PostFontChange();
@@ -551,8 +550,7 @@ void DeleteTemporary(PanePort& tempPane) {
     }
     for (auto& owned : TakeOutAll(*app.m_tempList, done))
         if (owned) removed.push_back(std::move(owned));
-    const bool anyDone = !done.empty();
-    if (anyDone) DropCompanions(companions, *app.m_tempList, tempPane, removed, rowLeft);
+    if (!done.empty()) DropCompanions(companions, *app.m_tempList, tempPane, removed, rowLeft);
     if (rowLeft) tempPane.Refill();
     platform::PostFontChange();
     if (failed) ReportDeleteFailed(owner);

@@ -157,6 +157,8 @@ const std::map<unsigned, const char*>& Table() {
         {IDS_FIND_CAPTION, "Find"},
         {IDS_FIND_LABEL, "Fi&nd fonts named:"},
         {IDS_FIND_COUNTS, "Source: %s   Permanent: %s   Temporary: %s   Groups: %s"},
+        {IDS_FIND_MENU, "Find...\tCtrl+F"},
+        {IDS_PREVIEWS_MENU, "Show Font Previews"},
         {IDS_STATUS_DETAILS_MENU, "Font &Details in Status Line"},
         {IDS_STATUS_TYPE1, "Type 1 outlines"},
         {IDS_STATUS_FILE_IN_FOLDER, "%s in %s"},

@@ -150,6 +150,8 @@ enum StringId : unsigned {
     IDS_FIND_CAPTION = 63300,
     IDS_FIND_LABEL = 63301,
     IDS_FIND_COUNTS = 63302,
+    IDS_FIND_MENU = 63303,
+    IDS_PREVIEWS_MENU = 63304,
     // Font details in the status line.
     IDS_STATUS_DETAILS_MENU = 63320,
     IDS_STATUS_TYPE1 = 63321,
