@@ -1,6 +1,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 
@@ -47,23 +48,37 @@ void AppendUtf8(std::string& out, char32_t u) {
     }
 }
 
-char UpperAnsi(char ch) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 32);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char>(c - 32);
+namespace {
+
+constexpr unsigned char UpperOf(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 32);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 32);
     switch (c) {
     case 0x9A:
-        return static_cast<char>(0x8A);
+        return 0x8A;
     case 0x9C:
-        return static_cast<char>(0x8C);
+        return 0x8C;
     case 0x9E:
-        return static_cast<char>(0x8E);
+        return 0x8E;
     case 0xFF:
-        return static_cast<char>(0x9F);
+        return 0x9F;
     default:
-        return ch;
+        return c;
     }
 }
+
+constexpr std::array<unsigned char, 256> UpperTable() {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = UpperOf(static_cast<unsigned char>(c));
+    return t;
+}
+
+} // namespace
+
+namespace textinternal {
+// Filled at compile time, so that no static initialiser runs before it.
+constinit const std::array<unsigned char, 256> kUpperAnsi = UpperTable();
+} // namespace textinternal
 
 char LowerAnsi(char ch) {
     auto c = static_cast<unsigned char>(ch);

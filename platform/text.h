@@ -1,13 +1,20 @@
 #pragma once
 // Windows-1252 text helpers. Everything above the platform layer holds single-byte ANSI text;
 // host names are UTF-8 and are converted only at the file-system boundary.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
 
-char UpperAnsi(char c);
+namespace textinternal {
+extern const std::array<unsigned char, 256> kUpperAnsi;
+}
+// Inline: paths and names of thousands of fonts are compared character by character.
+inline char UpperAnsi(char c) {
+    return static_cast<char>(textinternal::kUpperAnsi[static_cast<unsigned char>(c)]);
+}
 char LowerAnsi(char c);
 std::string UpperAnsi(std::string_view s);
 std::string LowerAnsi(std::string_view s);
