@@ -216,29 +216,36 @@ void RegistryText::Reindex() {
     }
 }
 
-std::string RegistryText::Bytes() const {
-    std::string out = "REGEDIT4\r\n\r\n";
-    // Each line is written straight into the text (the Fonts key has thousands); a line break inside
-    // one (a raw value of several lines) becomes CR LF.
-    auto endLine = [&out](size_t start) {
-        if (out.find('\n', start) != std::string::npos) {
-            const std::string line = out.substr(start);
-            out.resize(start);
-            for (char c : line) {
-                if (c == '\n') out += '\r';
-                out += c;
-            }
+namespace {
+
+// Ends the line that starts at `start`: a line break inside it (a raw value of several lines)
+// becomes CR LF.
+void EndLine(std::string& out, size_t start) {
+    if (out.find('\n', start) != std::string::npos) {
+        const std::string line = out.substr(start);
+        out.resize(start);
+        for (char c : line) {
+            if (c == '\n') out += '\r';
+            out += c;
         }
-        out += "\r\n";
-    };
+    }
+    out += "\r\n";
+}
+
+} // namespace
+
+std::string RegistryText::Bytes() {
+    std::string out;
+    out.reserve(m_lastSize);
+    out = "REGEDIT4\r\n\r\n";
     for (const auto& line : m_preamble) {
         const size_t start = out.size();
         out += line;
-        endLine(start);
+        EndLine(out, start);
     }
     if (!m_preamble.empty()) out += "\r\n";
-    for (const auto& key : m_keys) {
-        size_t start = out.size();
+    for (auto& key : m_keys) {
+        const size_t start = out.size();
         if (key.local) {
             out += '[';
             out += kHklm;
@@ -250,18 +257,21 @@ std::string RegistryText::Bytes() const {
         } else {
             out += key.header;
         }
-        endLine(start);
-        for (const auto& e : key.entries) {
+        EndLine(out, start);
+        for (auto& e : key.entries) {
             if (e.deleted) continue;
-            start = out.size();
-            if (e.parsed)
-                AppendValue(out, e.value);
-            else
-                out += e.raw;
-            endLine(start);
+            if (e.text.empty()) {
+                if (e.parsed)
+                    AppendValue(e.text, e.value);
+                else
+                    e.text = e.raw;
+                EndLine(e.text, 0);
+            }
+            out += e.text;
         }
         out += "\r\n";
     }
+    m_lastSize = out.size();
     return out;
 }
 
@@ -327,6 +337,7 @@ void RegistryText::Set(const std::string& key, const RegValue& value) {
         std::string keepName = e.value.name;
         e.value = value;
         e.value.name = keepName;
+        e.text.clear();
         return;
     }
     Entry e;

@@ -29,7 +29,9 @@ struct RegValue {
 class RegistryText {
 public:
     explicit RegistryText(const std::string& bytes = {});
-    std::string Bytes() const;
+    // The text to store. Each value's line is kept once made, so that writing a key of thousands
+    // of values again copies lines instead of formatting them.
+    std::string Bytes();
 
     bool KeyExists(const std::string& key) const;
     const RegValue* Find(const std::string& key, const std::string& name) const;
@@ -46,6 +48,7 @@ private:
         bool deleted = false; // taken out: skipped, so that a deletion moves no other entry
         std::string raw;      // the line(s) as read, when not parsed
         RegValue value;
+        std::string text; // as last written, line ends included; empty until then
     };
     struct Key {
         std::string header; // raw header line for keys outside HKEY_LOCAL_MACHINE
@@ -66,6 +69,7 @@ private:
     std::vector<Key> m_keys;
     // Upper-cased key path -> the first local key of that path.
     std::unordered_map<std::string, size_t> m_keyIndex;
+    size_t m_lastSize = 0; // of the text last made
 };
 
 namespace reg {

@@ -70,6 +70,37 @@ TEST(Registry, DamagedLinesAreKeptWhenTheFileIsWrittenAgain) {
     EXPECT_NE(after.find("\"new\"=\"3\""), std::string::npos);
 }
 
+TEST(Registry, TextWrittenAgainFollowsEachChange) {
+    // Lines are kept from one write to the next: a changed value must not be written as it was.
+    RegistryText text("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\r\n\"a\"=\"1\"\r\n"
+                      "odd line\r\n\"n\"=dword:0000000a\r\n\r\n");
+    const std::string first = text.Bytes();
+    EXPECT_EQ(first, "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\r\n\"a\"=\"1\"\r\nodd line\r\n"
+                     "\"n\"=dword:0000000a\r\n\r\n");
+    EXPECT_EQ(text.Bytes(), first);
+    RegValue v;
+    v.name = "A";
+    v.data = "two\\\"";
+    text.Set("SOFTWARE\\A", v);
+    v.name = "n";
+    v.type = kRegDword;
+    v.dword = 11;
+    text.Set("SOFTWARE\\A", v);
+    const std::string changed = text.Bytes();
+    EXPECT_EQ(changed,
+              "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\r\n\"a\"=\"two\\\\\\\"\"\r\nodd line\r\n"
+              "\"n\"=dword:0000000b\r\n\r\n");
+    EXPECT_TRUE(text.DeleteValue("SOFTWARE\\A", "a"));
+    v.name = "a";
+    v.type = kRegSz;
+    v.data = "3";
+    text.Set("SOFTWARE\\A", v);
+    EXPECT_EQ(text.Bytes(), "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A]\r\nodd line\r\n"
+                            "\"n\"=dword:0000000b\r\n\"a\"=\"3\"\r\n\r\n");
+    // What was written reads back the same.
+    EXPECT_EQ(RegistryText(changed).Bytes(), changed);
+}
+
 TEST(Registry, EnumeratesValuesAndSubkeys) {
     TestImage image;
     reg::SetString("SOFTWARE\\E\\One", "a", "1");
