@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -52,22 +54,70 @@ int IsSameFontAndFile(const FontItem& a, const FontItem& b) {
                : 0;
 }
 
+namespace {
+
+// The hashes of the full names of a list, in an open-addressed table: rebuilt after every removal
+// from a list of thousands, so it must be quick to fill. Equal hashes only send the caller to the list.
+class NameHashes {
+public:
+    static uint64_t Of(const std::string& name) {
+        return std::hash<std::string_view>{}(name) | 1; // 0 marks a free slot
+    }
+    void Clear() {
+        m_slots.clear();
+        m_used = 0;
+    }
+    void Insert(uint64_t h) {
+        if ((m_used + 1) * 2 > m_slots.size()) Grow();
+        size_t at = h & (m_slots.size() - 1);
+        while (m_slots[at] != 0 && m_slots[at] != h) at = (at + 1) & (m_slots.size() - 1);
+        if (m_slots[at] == 0) {
+            m_slots[at] = h;
+            ++m_used;
+        }
+    }
+    bool Contains(uint64_t h) const {
+        if (m_slots.empty()) return false;
+        for (size_t at = h & (m_slots.size() - 1); m_slots[at] != 0; at = (at + 1) & (m_slots.size() - 1))
+            if (m_slots[at] == h) return true;
+        return false;
+    }
+    void Reserve(size_t count) {
+        while (count * 2 > m_slots.size()) Grow();
+    }
+
+private:
+    void Grow() {
+        std::vector<uint64_t> old = std::move(m_slots);
+        m_slots.assign(std::max<size_t>(64, old.size() * 2), 0);
+        m_used = 0;
+        for (uint64_t h : old)
+            if (h != 0) Insert(h);
+    }
+    std::vector<uint64_t> m_slots;
+    size_t m_used = 0;
+};
+
+} // namespace
+
 FontItem* FindSameFontAndFile(const FontList& list, const FontItem& item) {
     struct NameIndex {
         uint64_t generation = 0;
         size_t count = 0; // items indexed, from the head
-        std::unordered_set<std::string> names;
+        NameHashes names;
     };
     // By list; a list gone and another at its address has another generation.
     static std::unordered_map<const FontList*, NameIndex> indexes;
     NameIndex& index = indexes[&list];
     if (index.generation != list.Generation() || index.count > list.GetCount()) {
-        index = NameIndex{};
+        index.names.Clear();
+        index.count = 0;
         index.generation = list.Generation();
+        index.names.Reserve(list.GetCount());
     }
     for (; index.count < list.GetCount(); ++index.count)
-        index.names.insert(list.GetAt(index.count)->m_strFullName);
-    if (!index.names.count(item.m_strFullName)) return nullptr;
+        index.names.Insert(NameHashes::Of(list.GetAt(index.count)->m_strFullName));
+    if (!index.names.Contains(NameHashes::Of(item.m_strFullName))) return nullptr;
     for (FontItem* held : list)
         if (IsSameFontAndFile(*held, item)) return held;
     return nullptr;

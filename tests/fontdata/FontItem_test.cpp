@@ -77,6 +77,35 @@ TEST(FontMatching, FindByFullNameReturnsTheFirst) {
     EXPECT_EQ(FindFontByFullName(FontList(), "Arial"), nullptr);
 }
 
+TEST(FontMatching, FindSameFontAndFileFollowsAppendsAndRemovals) {
+    // The list keeps an index of its names beside it: it must see every append and removal, in a
+    // list large enough for the index to grow several times.
+    FontList list;
+    for (int i = 0; i < 3000; ++i)
+        list.AddTail(Font("Font " + std::to_string(i), "C:\\F\\F" + std::to_string(i) + ".TTF"));
+    const auto probe = [&](const std::string& name, const std::string& path) {
+        return FindSameFontAndFile(list, *Font(name, path));
+    };
+    EXPECT_EQ(probe("Font 2999", "D:\\f2999.ttf"), list.GetAt(2999));
+    EXPECT_EQ(probe("Font 2999", "D:\\f2998.ttf"), nullptr);
+    EXPECT_EQ(probe("Font 3000", "C:\\F\\F3000.TTF"), nullptr);
+
+    list.AddTail(Font("Font 3000", "C:\\F\\F3000.TTF"));
+    EXPECT_EQ(probe("Font 3000", "C:\\F\\F3000.TTF"), list.GetAt(3000));
+    auto gone = list.RemoveAt(10);
+    EXPECT_EQ(probe("Font 10", "C:\\F\\F10.TTF"), nullptr);
+    EXPECT_EQ(probe("Font 11", "C:\\F\\F11.TTF"), list.GetAt(10));
+    // Removed and appended in one go, before the next question.
+    list.RemoveIf([](const FontItem* f) { return f->m_strFullName == "Font 20"; });
+    list.AddTail(std::move(gone));
+    EXPECT_EQ(probe("Font 20", "C:\\F\\F20.TTF"), nullptr);
+    EXPECT_EQ(probe("Font 10", "C:\\F\\F10.TTF"), list.GetAt(list.GetCount() - 1));
+    list.RemoveAll();
+    EXPECT_EQ(probe("Font 11", "C:\\F\\F11.TTF"), nullptr);
+    list.AddTail(Font("Font 11", "C:\\F\\F11.TTF"));
+    EXPECT_EQ(probe("Font 11", "C:\\F\\F11.TTF"), list.GetAt(0));
+}
+
 TEST(FontMatching, DisplayOrderComparesUnsignedBytes) {
     FontList list;
     for (const char* name : {"b", "\xE9t\xE9", "B", "a", "Zeta", "", "B"}) list.AddTail(Font(name));
