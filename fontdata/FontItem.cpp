@@ -56,68 +56,55 @@ int IsSameFontAndFile(const FontItem& a, const FontItem& b) {
 
 namespace {
 
-// The hashes of the full names of a list, in an open-addressed table: rebuilt after every removal
-// from a list of thousands, so it must be quick to fill. Equal hashes only send the caller to the list.
-class NameHashes {
+// The full names a list holds, kept beside it and brought up to date from its appends and removals
+// (a batch of a thousand fonts on a list of ten thousand costs a thousand steps, not ten thousand).
+class NameIndex {
 public:
-    static uint64_t Of(const std::string& name) {
-        return std::hash<std::string_view>{}(name) | 1; // 0 marks a free slot
-    }
-    void Clear() {
-        m_slots.clear();
-        m_used = 0;
-    }
-    void Insert(uint64_t h) {
-        if ((m_used + 1) * 2 > m_slots.size()) Grow();
-        size_t at = h & (m_slots.size() - 1);
-        while (m_slots[at] != 0 && m_slots[at] != h) at = (at + 1) & (m_slots.size() - 1);
-        if (m_slots[at] == 0) {
-            m_slots[at] = h;
-            ++m_used;
-        }
-    }
-    bool Contains(uint64_t h) const {
-        if (m_slots.empty()) return false;
-        for (size_t at = h & (m_slots.size() - 1); m_slots[at] != 0; at = (at + 1) & (m_slots.size() - 1))
-            if (m_slots[at] == h) return true;
-        return false;
-    }
-    void Reserve(size_t count) {
-        while (count * 2 > m_slots.size()) Grow();
+    // True when some item of the list may have that name; false when none has.
+    bool MayHold(const FontList& list, const std::string& name) {
+        Follow(list);
+        return m_count.count(Hash(name)) != 0;
     }
 
 private:
-    void Grow() {
-        std::vector<uint64_t> old = std::move(m_slots);
-        m_slots.assign(std::max<size_t>(64, old.size() * 2), 0);
-        m_used = 0;
-        for (uint64_t h : old)
-            if (h != 0) Insert(h);
+    static uint64_t Hash(const std::string& name) { return std::hash<std::string_view>{}(name); }
+    void Follow(const FontList& list) {
+        std::vector<const FontItem*> removed;
+        if (m_identity != list.Identity() || !list.RemovedSince(m_removed, removed)) {
+            m_hashOf.clear();
+            m_count.clear();
+            m_identity = list.Identity();
+            m_appended = 0;
+            removed.clear();
+        }
+        for (const FontItem* gone : removed) {
+            const auto at = m_hashOf.find(gone);
+            if (at == m_hashOf.end()) continue;
+            if (const auto c = m_count.find(at->second); c != m_count.end() && --c->second == 0)
+                m_count.erase(c);
+            m_hashOf.erase(at);
+        }
+        const size_t size = list.GetCount();
+        const size_t fresh = static_cast<size_t>(std::min<uint64_t>(list.Appended() - m_appended, size));
+        for (size_t i = size - fresh; i < size; ++i) {
+            const FontItem* item = list.GetAt(i);
+            const uint64_t h = Hash(item->m_strFullName);
+            if (m_hashOf.emplace(item, h).second) ++m_count[h];
+        }
+        m_appended = list.Appended();
+        m_removed = list.Removed();
     }
-    std::vector<uint64_t> m_slots;
-    size_t m_used = 0;
+    uint64_t m_identity = 0, m_appended = 0, m_removed = 0;
+    std::unordered_map<const FontItem*, uint64_t> m_hashOf; // as indexed
+    std::unordered_map<uint64_t, size_t> m_count;           // items per name hash
 };
 
 } // namespace
 
 FontItem* FindSameFontAndFile(const FontList& list, const FontItem& item) {
-    struct NameIndex {
-        uint64_t generation = 0;
-        size_t count = 0; // items indexed, from the head
-        NameHashes names;
-    };
-    // By list; a list gone and another at its address has another generation.
+    // By list; a list gone and another at its address has another identity.
     static std::unordered_map<const FontList*, NameIndex> indexes;
-    NameIndex& index = indexes[&list];
-    if (index.generation != list.Generation() || index.count > list.GetCount()) {
-        index.names.Clear();
-        index.count = 0;
-        index.generation = list.Generation();
-        index.names.Reserve(list.GetCount());
-    }
-    for (; index.count < list.GetCount(); ++index.count)
-        index.names.Insert(NameHashes::Of(list.GetAt(index.count)->m_strFullName));
-    if (!index.names.Contains(NameHashes::Of(item.m_strFullName))) return nullptr;
+    if (!indexes[&list].MayHold(list, item.m_strFullName)) return nullptr;
     for (FontItem* held : list)
         if (IsSameFontAndFile(*held, item)) return held;
     return nullptr;

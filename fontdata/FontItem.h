@@ -107,7 +107,7 @@ FontItem* FindFontByFullName(const FontList& list, const std::string& fullName);
 int IsSameFontAndFile(const FontItem& a, const FontItem& b);
 // The first font of the list that is the same font and file as `item`, or nullptr. A batch asks this
 // of a list of thousands for each of its fonts: the full names of the list are kept in an index
-// that follows appends, so a font of a name the list does not hold costs no walk of the list.
+// that follows appends and removals, so a font of a name the list does not hold costs no walk.
 FontItem* FindSameFontAndFile(const FontList& list, const FontItem& item);
 // A key equal for two fonts exactly when IsSameFontAndFile holds, for sets of many fonts.
 std::string SameFontAndFileKey(const FontItem& item);

@@ -14,6 +14,7 @@ public:
     T* GetAt(size_t index) const { return index < m_items.size() ? m_items[index].get() : nullptr; }
     T* AddTail(std::unique_ptr<T> item) {
         m_items.push_back(std::move(item));
+        ++m_appended;
         return m_items.back().get();
     }
     // Hands the item over to the caller.
@@ -21,7 +22,7 @@ public:
         if (index >= m_items.size()) return nullptr;
         auto item = std::move(m_items[index]);
         m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
-        m_generation = NextGeneration();
+        NoteRemoved(item.get());
         return item;
     }
     // Takes out, in one pass, every item `pick` says yes to, and hands them over in list order.
@@ -32,16 +33,30 @@ public:
             taken.push_back(std::move(item));
             return true;
         });
-        if (!taken.empty()) m_generation = NextGeneration();
+        for (const auto& item : taken) NoteRemoved(item.get());
         return taken;
     }
     void RemoveAll() {
         m_items.clear();
-        m_generation = NextGeneration();
+        m_identity = NextIdentity();
+        m_removedBase += m_removed.size();
+        m_removed.clear();
     }
-    // Changes whenever an item leaves the list, and differs between lists; appends keep it. So an
-    // index of the items made at one generation stays right, given the items appended since.
-    uint64_t Generation() const { return m_generation; }
+
+    // For an index kept beside a large list, so that it follows changes without being made again.
+    // Identity: differs between list objects and after RemoveAll. Appended: how many items were ever
+    // appended; those appended since an index last looked and still here are among the last
+    // (Appended() - then) items. Removed: how many items ever left; RemovedSince tells them by
+    // address (an address only: the item may be gone, and another may have its address since).
+    uint64_t Identity() const { return m_identity; }
+    uint64_t Appended() const { return m_appended; }
+    uint64_t Removed() const { return m_removedBase + m_removed.size(); }
+    // The items removed after the first `since`; false when the list no longer keeps that far back.
+    bool RemovedSince(uint64_t since, std::vector<const T*>& out) const {
+        if (since < m_removedBase || since > Removed()) return false;
+        out.assign(m_removed.begin() + static_cast<std::ptrdiff_t>(since - m_removedBase), m_removed.end());
+        return true;
+    }
     // Position of an item, or npos.
     size_t Find(const T* item) const {
         for (size_t i = 0; i < m_items.size(); ++i)
@@ -65,10 +80,22 @@ private:
         bool operator!=(const Iter& o) const { return it != o.it; }
         bool operator==(const Iter& o) const { return it == o.it; }
     };
-    static uint64_t NextGeneration() {
+    static uint64_t NextIdentity() {
         static std::atomic<uint64_t> next{0};
         return ++next;
     }
+    void NoteRemoved(const T* item) {
+        // The oldest half goes once the record outgrows the list: an index that far behind is made again.
+        if (m_removed.size() >= 1024 && m_removed.size() >= 2 * m_items.size()) {
+            const size_t drop = m_removed.size() / 2;
+            m_removed.erase(m_removed.begin(), m_removed.begin() + static_cast<std::ptrdiff_t>(drop));
+            m_removedBase += drop;
+        }
+        m_removed.push_back(item);
+    }
     Vec m_items;
-    uint64_t m_generation = NextGeneration();
+    uint64_t m_identity = NextIdentity();
+    uint64_t m_appended = 0;
+    std::vector<const T*> m_removed; // the latest removals, oldest first
+    uint64_t m_removedBase = 0;      // removals before m_removed[0]
 };

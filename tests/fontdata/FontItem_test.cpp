@@ -100,6 +100,16 @@ TEST(FontMatching, FindSameFontAndFileFollowsAppendsAndRemovals) {
     list.AddTail(std::move(gone));
     EXPECT_EQ(probe("Font 20", "C:\\F\\F20.TTF"), nullptr);
     EXPECT_EQ(probe("Font 10", "C:\\F\\F10.TTF"), list.GetAt(list.GetCount() - 1));
+    // Many removals one at a time, more than the list keeps a record of, and new items that may
+    // take the addresses of the old ones.
+    for (int i = 0; i < 2500; ++i) list.RemoveAt(0);
+    EXPECT_EQ(probe("Font 2000", "C:\\F\\F2000.TTF"), nullptr);
+    for (int i = 0; i < 100; ++i)
+        list.AddTail(Font("New " + std::to_string(i), "C:\\N" + std::to_string(i) + ".TTF"));
+    for (int i = 0; i < 50; ++i) list.RemoveAt(list.GetCount() - 1);
+    EXPECT_EQ(probe("New 49", "C:\\N49.TTF"), list.GetAt(list.GetCount() - 1));
+    EXPECT_EQ(probe("New 50", "C:\\N50.TTF"), nullptr);
+    EXPECT_EQ(probe("Font 2999", "C:\\F\\F2999.TTF")->m_strFullName, "Font 2999");
     list.RemoveAll();
     EXPECT_EQ(probe("Font 11", "C:\\F\\F11.TTF"), nullptr);
     list.AddTail(Font("Font 11", "C:\\F\\F11.TTF"));
