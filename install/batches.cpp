@@ -75,10 +75,10 @@ bool Confirm(platform::WindowHandle owner, unsigned text, unsigned caption) {
 FontSelection CollectionCompanions(const FontSelection& selected, const FontList& list) {
     // Paths compared without regard to case, and without a copy of each path of a long list.
     struct NoCaseHash {
-        // The end of a path (its file name) tells paths apart well enough.
+        // Its length and last characters (the end of the file name) tell paths apart well enough.
         size_t operator()(std::string_view s) const {
-            size_t h = 14695981039346656037ull;
-            for (char c : s.substr(s.size() > 24 ? s.size() - 24 : 0))
+            size_t h = 14695981039346656037ull ^ s.size();
+            for (char c : s.substr(s.size() > 12 ? s.size() - 12 : 0))
                 h = (h ^ static_cast<unsigned char>(platform::UpperAnsi(c))) * 1099511628211ull;
             return h;
         }
@@ -91,8 +91,16 @@ FontSelection CollectionCompanions(const FontSelection& selected, const FontList
     for (const FontItem* font : selected)
         if (!font->m_strFilePath.empty()) files.insert(font->m_strFilePath);
     FontSelection companions;
-    for (FontItem* font : list)
-        if (!chosen.count(font) && files.count(font->m_strFilePath)) companions.push_back(font);
+    // The items of a long list lie all over memory: each item's path is asked for ahead of its
+    // turn, and its characters a little later, so that the walk does not wait for each in turn.
+    constexpr size_t kAhead = 8;
+    const size_t count = list.GetCount();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 2 * kAhead < count) __builtin_prefetch(&list.GetAt(i + 2 * kAhead)->m_strFilePath);
+        if (i + kAhead < count) __builtin_prefetch(list.GetAt(i + kAhead)->m_strFilePath.data());
+        FontItem* font = list.GetAt(i);
+        if (files.count(font->m_strFilePath) && !chosen.count(font)) companions.push_back(font);
+    }
     return companions;
 }
 
