@@ -16,6 +16,14 @@ public:
     virtual void AddRow(FontItem* font) = 0;
     // Removes the row of the font; false when the pane has no such row or cannot remove it.
     virtual bool RemoveRow(FontItem* font) = 0;
+    // Removes the rows of all these fonts, as a batch does at its end: a pane of thousands of rows
+    // takes them out in one pass. False when any of them had no row or kept it.
+    virtual bool RemoveRows(const std::vector<FontItem*>& fonts) {
+        bool all = true;
+        for (FontItem* font : fonts)
+            if (!RemoveRow(font)) all = false;
+        return all;
+    }
     // Sorts the rows by full name (CompareByFullName).
     virtual void SortRows() = 0;
     // Rebuilds every row from the pane's list.

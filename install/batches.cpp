@@ -154,12 +154,14 @@ void FollowLeader(FontItem& font, const FontItem& leader) {
 // Takes the companions of uninstalled faces out of the list and the pane: their file is gone.
 void DropCompanions(const FontSelection& companions, FontList& list, PanePort& pane, RemovedFonts& removed,
                     bool& rowLeft) {
-    for (FontItem* font : companions) {
-        const size_t at = list.Find(font);
-        if (at == FontList::npos) continue;
-        if (!pane.RemoveRow(font)) rowLeft = true;
-        if (auto owned = list.RemoveAt(at)) removed.push_back(std::move(owned));
+    if (companions.empty()) return;
+    const std::unordered_set<const FontItem*> chosen(companions.begin(), companions.end());
+    FontSelection gone;
+    for (auto& owned : list.RemoveIf([&](const FontItem* font) { return chosen.count(font) != 0; })) {
+        gone.push_back(owned.get());
+        removed.push_back(std::move(owned));
     }
+    if (!gone.empty() && !pane.RemoveRows(gone)) rowLeft = true;
 }
 
 // The copy question of the permanent batches: false when the user cancelled.
@@ -286,9 +288,9 @@ void UninstallPermanentRows(PanePort& pane, bool toClipboard) {
             else if (inFontsFolder)
                 RelocateFromFontsFolder(*font);
             collections.Uninstalled(*font);
-            if (!pane.RemoveRow(font)) failed = rowLeft = true;
         }
     }
+    if (!pane.RemoveRows(done)) failed = rowLeft = true;
     for (auto& owned : TakeOutAll(*app.m_permList, done)) {
         if (toClipboard && owned && !HoldsSameFontAndFile(*app.m_clipboard, *owned))
             app.m_clipboard->AddTail(std::move(owned));
@@ -553,9 +555,9 @@ void DeleteTemporary(PanePort& tempPane) {
             }
             collections.Uninstalled(*font);
             done.push_back(font);
-            if (!tempPane.RemoveRow(font)) failed = rowLeft = true;
         }
     }
+    if (!tempPane.RemoveRows(done)) failed = rowLeft = true;
     for (auto& owned : TakeOutAll(*app.m_tempList, done))
         if (owned) removed.push_back(std::move(owned));
     if (!done.empty()) DropCompanions(companions, *app.m_tempList, tempPane, removed, rowLeft);

@@ -174,6 +174,24 @@ bool FontRowModel::RemoveRowOf(const FontItem* font) {
     return true;
 }
 
+size_t FontRowModel::RemoveRowsOf(const std::unordered_set<const FontItem*>& fonts) {
+    std::vector<int> rows;
+    for (const FontItem* font : fonts)
+        if (const int row = RowOf(font); row >= 0) rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    // From the last run to the first, so that a removal moves no row still to be removed.
+    for (size_t end = rows.size(); end > 0;) {
+        size_t begin = end - 1;
+        while (begin > 0 && rows[begin - 1] == rows[begin] - 1) --begin;
+        beginRemoveRows(QModelIndex(), rows[begin], rows[end - 1]);
+        m_rows.erase(m_rows.begin() + rows[begin], m_rows.begin() + rows[end - 1] + 1);
+        endRemoveRows();
+        end = begin;
+    }
+    if (!rows.empty()) m_rowOfValid = false;
+    return rows.size();
+}
+
 // ---------------------------------------------------------------------------------------------
 // The common pane
 
@@ -350,6 +368,12 @@ bool WFontListPane::RemoveRow(FontItem* font) {
     const auto held = std::find(m_allRows.begin(), m_allRows.end(), font);
     if (held != m_allRows.end()) m_allRows.erase(held);
     return m_pModel->RemoveRowOf(font);
+}
+
+bool WFontListPane::RemoveRows(const std::vector<FontItem*>& fonts) {
+    const std::unordered_set<const FontItem*> gone(fonts.begin(), fonts.end());
+    std::erase_if(m_allRows, [&](const FontItem* font) { return gone.count(font) != 0; });
+    return m_pModel->RemoveRowsOf(gone) == gone.size();
 }
 
 void WFontListPane::SortRows() {

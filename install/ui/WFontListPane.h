@@ -14,6 +14,7 @@
 #include <QList>
 #include <QListView>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // Rows that point at fonts of a list; text and icon are computed when the view asks.
@@ -30,6 +31,8 @@ public:
     void SetRows(std::vector<FontItem*> rows);
     void AppendRow(FontItem* font);
     bool RemoveRowOf(const FontItem* font);
+    // Removes the rows of these fonts, a run of neighbouring rows at a time; how many went.
+    size_t RemoveRowsOf(const std::unordered_set<const FontItem*>& fonts);
     void SetIcons(QList<QIcon> icons) { m_icons = std::move(icons); }
     // Every row takes this size, so that each column is as wide as the widest row; an invalid size
     // lets the view measure each row itself.
@@ -80,6 +83,7 @@ public:
     std::vector<FontItem*> SelectedFonts() override;
     void AddRow(FontItem* font) override;
     bool RemoveRow(FontItem* font) override;
+    bool RemoveRows(const std::vector<FontItem*>& fonts) override;
     void SortRows() override;
     void Refill() override { RefillPane(); }
     platform::WindowHandle OwnerWindow() override;

@@ -13,6 +13,7 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 #include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -111,6 +112,36 @@ TEST_F(PaneViews, ARowAddedByABatchWidensTheColumns) {
     EXPECT_GT(dlg->PermPane()->Rows()->RowSize().width(), before);
     const QModelIndex index = dlg->PermPane()->Rows()->index(dlg->PermPane()->Rows()->RowOf(added));
     ExpectDrawnInFull(dlg->PermPane(), index, dlg->PermPane()->visualRect(index));
+}
+
+TEST_F(PaneViews, RowsLeaveTogetherAndTheOthersKeepTheirOrderAndSelection) {
+    std::vector<FontItem*> fonts;
+    for (int i = 0; i < 40; ++i)
+        fonts.push_back(AddFont(*app.m_permList, "Font " + std::string(i < 10 ? "0" : "") + std::to_string(i),
+                                FT_TRUETYPE, "C:\\F\\F" + std::to_string(i) + ".TTF"));
+    Open();
+    WFontListPane* pane = dlg->PermPane();
+    pane->SelectFontRows({fonts[3], fonts[4], fonts[30]});
+    // Runs of neighbouring rows, single rows, the first and the last, given in no order.
+    std::vector<FontItem*> gone{fonts[39], fonts[5], fonts[0], fonts[6], fonts[7], fonts[20], fonts[4]};
+    EXPECT_TRUE(pane->RemoveRows(gone));
+    std::vector<FontItem*> expected;
+    for (FontItem* font : fonts)
+        if (std::find(gone.begin(), gone.end(), font) == gone.end()) expected.push_back(font);
+    ASSERT_EQ(pane->Rows()->rowCount(), static_cast<int>(expected.size()));
+    for (size_t row = 0; row < expected.size(); ++row) {
+        EXPECT_EQ(pane->Rows()->FontAt(static_cast<int>(row)), expected[row]) << row;
+        EXPECT_EQ(pane->Rows()->RowOf(expected[row]), static_cast<int>(row));
+    }
+    EXPECT_EQ(pane->SelectedFonts(), (std::vector<FontItem*>{fonts[3], fonts[30]}));
+    // A font without a row is told; the rows that had one still go.
+    FontItem* stranger = AddFont(*app.m_tempList, "Stranger", FT_TRUETYPE, "C:\\F\\S.TTF");
+    EXPECT_FALSE(pane->RemoveRows({stranger, fonts[1]}));
+    EXPECT_EQ(pane->Rows()->RowOf(fonts[1]), -1);
+    EXPECT_EQ(pane->Rows()->FontAt(0), fonts[2]);
+    // A refill still knows every font of the list: the rows went, the list is the batch's to change.
+    pane->Refill();
+    EXPECT_EQ(pane->Rows()->rowCount(), 40);
 }
 
 std::vector<std::string> GroupLabels(WGroupTree* tree) {
