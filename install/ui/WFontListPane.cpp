@@ -382,7 +382,8 @@ void WFontListPane::SortRows() {
     SortPaneRows(m_allRows);
     m_appliedFind = FindText(TheApp().m_strFindText);
     m_pModel->SetRows(FoundRows());
-    FitColumns();
+    // AddRow widened the columns for each row it added: measuring every row again would cost a
+    // batch on a pane of thousands more than the batch itself.
     SelectFontRows(selected);
     if (current)
         selectionModel()->setCurrentIndex(m_pModel->index(m_pModel->RowOf(current)),
