@@ -6,6 +6,8 @@
 // panes are refilled, laid out and painted; the slowest keystroke counts, typing forward and taking
 // the characters away again with Backspace. Peer: three QListViews filtered by
 // a QSortFilterProxyModel each, the same keystrokes.
+// Batch: 1,000 rows of the Permanently Installed pane taken out and put back and sorted, as Delete and
+// Paste leave the pane. Peer: a QStringListModel given the same changes a row at a time.
 //
 //   bench_panes [ROWS GROUPS]   (default: 10000 500)
 #include "app/WFontMgrApp.h"
@@ -182,6 +184,40 @@ int main(int argc, char** argv) {
     char what[64];
     std::snprintf(what, sizeof what, "groupsPane refill, %d groups:", tree->topLevelItemCount());
     report(what, ms, peerGroups);
+
+    // A batch of 1,000 fonts on the Permanently Installed pane: their rows taken out (every tenth row,
+    // as a selection made by hand may be), then put back and sorted, as Delete and Paste do. Peer: the
+    // same rows taken out of and put back into a QStringListModel one at a time, then sorted.
+    {
+        auto* perm = dlg->findChild<WFontListPane*>(QStringLiteral("permPane"));
+        std::vector<FontItem*> batch;
+        for (size_t i = 0; i < app.m_permList->GetCount() && batch.size() < 1000; i += 10)
+            batch.push_back(app.m_permList->GetAt(i));
+        const double ms = Measure(perm, [&] {
+            perm->RemoveRows(batch);
+            for (FontItem* font : batch) perm->AddRow(font);
+            perm->SortRows();
+        });
+        QStringList sorted = texts;
+        sorted.sort();
+        peerModel.setStringList(sorted);
+        const double peer = Measure(&peerList, [&] {
+            QStringList taken;
+            for (int row = static_cast<int>((batch.size() - 1) * 10); row >= 0; row -= 10) {
+                taken.append(peerModel.index(row).data().toString());
+                peerModel.removeRows(row, 1);
+            }
+            for (const QString& text : taken) {
+                const int row = peerModel.rowCount();
+                peerModel.insertRows(row, 1);
+                peerModel.setData(peerModel.index(row), text);
+            }
+            peerModel.sort(0);
+        });
+        char what[64];
+        std::snprintf(what, sizeof what, "permPane %zu rows out and in:", batch.size());
+        report(what, ms, peer, 50);
+    }
 
     // Scrolling with previews.
     const std::vector<std::string> hostFiles = bench::HostTrueTypeFiles();
