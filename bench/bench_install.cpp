@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 constexpr double kFcCachePause = 2.0;
 const char* const kNewFolder = "C:\\NEW";
 
