@@ -11,6 +11,7 @@
 #include "groups/groupfile.h"
 #include "install/PanePort.h"
 #include "install/batches.h"
+#include "install/listpanes.h"
 #include "platform/hostfs.h"
 #include "platform/image.h"
 #include "platform/paths.h"
@@ -48,10 +49,8 @@ public:
     }
     // Rows leave in constant time, as a list view's items do: the pane's cost is not the batch's.
     bool RemoveRow(FontItem* font) override { return shown.erase(font) != 0; }
-    void SortRows() override {
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](FontItem* a, FontItem* b) { return a->m_strFullName < b->m_strFullName; });
-    }
+    // As the list pane sorts its rows.
+    void SortRows() override { SortPaneRows(rows); }
     void Refill() override {
         rows.clear();
         shown.clear();

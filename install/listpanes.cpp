@@ -31,8 +31,12 @@ int PaneRowImage(const FontItem& font) {
 }
 
 void SortPaneRows(std::vector<FontItem*>& rows) {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const FontItem* a, const FontItem* b) { return CompareByFullName(*a, *b) < 0; });
+    const auto before = [](const FontItem* a, const FontItem* b) { return CompareByFullName(*a, *b) < 0; };
+    // After a batch the rows are in order but for those it added at the end: only those are sorted,
+    // then merged in, which keeps equal names in their order as sorting the whole would.
+    const auto unsorted = std::is_sorted_until(rows.begin(), rows.end(), before);
+    std::stable_sort(unsorted, rows.end(), before);
+    std::inplace_merge(rows.begin(), unsorted, rows.end(), before);
 }
 
 std::vector<FontItem*> PaneRowsOf(const FontList& list, int viewType) {

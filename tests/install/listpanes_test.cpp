@@ -78,6 +78,30 @@ TEST(ListPaneRows, SortedByBytesUpperCaseFirstAndFilteredByView) {
     EXPECT_EQ(PaneRowsOf(list, 3).size(), 6u);
 }
 
+TEST(ListPaneRows, SortingAfterABatchMatchesSortingTheWhole) {
+    // Rows in order with a batch's rows after them, equal names among both: the result must be the
+    // stable sort of the whole, equal names in the order they came.
+    std::vector<FontItem> fonts;
+    for (int i = 0; i < 60; ++i) fonts.push_back(Font("Font " + std::to_string(i * 7 % 23)));
+    std::vector<std::vector<FontItem*>> inputs(3);
+    for (FontItem& f : fonts) inputs[0].push_back(&f);
+    inputs[1] = inputs[0];
+    std::stable_sort(inputs[1].begin(), inputs[1].begin() + 40,
+                     [](const FontItem* a, const FontItem* b) { return CompareByFullName(*a, *b) < 0; });
+    inputs[2] = inputs[1];
+    std::reverse(inputs[2].begin(), inputs[2].end());
+    for (auto rows : inputs) {
+        auto expected = rows;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const FontItem* a, const FontItem* b) { return CompareByFullName(*a, *b) < 0; });
+        SortPaneRows(rows);
+        EXPECT_EQ(rows, expected);
+    }
+    std::vector<FontItem*> none;
+    SortPaneRows(none);
+    EXPECT_TRUE(none.empty());
+}
+
 TEST(ListPaneMenus, ItemsFollowTheSelectionAndTheClipboard) {
     using K = ListPaneKind;
     struct Case {
