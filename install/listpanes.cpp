@@ -30,13 +30,28 @@ int PaneRowImage(const FontItem& font) {
     }
 }
 
-void SortPaneRows(std::vector<FontItem*>& rows) {
+void SortPaneRows(std::vector<FontItem*>& rows, size_t inOrder) {
     const auto before = [](const FontItem* a, const FontItem* b) { return CompareByFullName(*a, *b) < 0; };
-    // After a batch the rows are in order but for those it added at the end: only those are sorted,
-    // then merged in, which keeps equal names in their order as sorting the whole would.
-    const auto unsorted = std::is_sorted_until(rows.begin(), rows.end(), before);
-    std::stable_sort(unsorted, rows.end(), before);
-    std::inplace_merge(rows.begin(), unsorted, rows.end(), before);
+    if (inOrder == 0)
+        inOrder = static_cast<size_t>(std::is_sorted_until(rows.begin(), rows.end(), before) - rows.begin());
+    inOrder = std::min(inOrder, rows.size());
+    const auto sortedEnd = rows.begin() + static_cast<std::ptrdiff_t>(inOrder);
+    std::stable_sort(sortedEnd, rows.end(), before);
+    if (inOrder == 0 || inOrder == rows.size()) return;
+    // After a batch only the rows it added are out of order: each finds its place among the others by
+    // binary search, so that the names of thousands of rows in order are not read again. A row goes
+    // after the equal names before it, which keeps equal names in their order as sorting the whole would.
+    std::vector<FontItem*> merged;
+    merged.reserve(rows.size());
+    auto from = rows.begin();
+    for (auto added = sortedEnd; added != rows.end(); ++added) {
+        const auto at = std::upper_bound(from, sortedEnd, *added, before);
+        merged.insert(merged.end(), from, at);
+        merged.push_back(*added);
+        from = at;
+    }
+    merged.insert(merged.end(), from, sortedEnd);
+    rows = std::move(merged);
 }
 
 std::vector<FontItem*> PaneRowsOf(const FontList& list, int viewType) {

@@ -17,8 +17,10 @@ enum class ListPaneKind { Source, Permanent, Temporary };
 std::string PaneRowText(const FontItem& font, bool showFileName);
 // The image of bitmap 131 for the font's type.
 int PaneRowImage(const FontItem& font);
-// Rows ascending by full name in unsigned byte order; equal names keep their order.
-void SortPaneRows(std::vector<FontItem*>& rows);
+// Rows ascending by full name in unsigned byte order; equal names keep their order. `inOrder`: how
+// many rows at the front are known to be in order (those a pane sorted before a batch added more);
+// 0 when not known.
+void SortPaneRows(std::vector<FontItem*>& rows, size_t inOrder = 0);
 // The fonts of a list that pass the View filter, sorted as rows.
 std::vector<FontItem*> PaneRowsOf(const FontList& list, int viewType);
 

@@ -239,6 +239,7 @@ void WFontListPane::RefillPane() {
     m_pPreviews->DropQueued();
     m_appliedFind = FindText(TheApp().m_strFindText);
     m_allRows = PaneRowsOf(List(), TheApp().m_nViewType);
+    m_rowsInOrder = m_allRows.size();
     m_pModel->SetRows(FoundRows());
     FitColumns();
     clearSelection();
@@ -262,6 +263,7 @@ void WFontListPane::EmptyPane() {
     m_pPreviews->DropQueued();
     m_appliedFind = FindText();
     m_allRows.clear();
+    m_rowsInOrder = 0;
     m_pModel->SetRows({});
     m_pModel->SetRowSize(QSize());
 }
@@ -366,20 +368,32 @@ void WFontListPane::AddRow(FontItem* font) {
 
 bool WFontListPane::RemoveRow(FontItem* font) {
     const auto held = std::find(m_allRows.begin(), m_allRows.end(), font);
-    if (held != m_allRows.end()) m_allRows.erase(held);
+    if (held != m_allRows.end()) {
+        if (static_cast<size_t>(held - m_allRows.begin()) < m_rowsInOrder) --m_rowsInOrder;
+        m_allRows.erase(held);
+    }
     return m_pModel->RemoveRowOf(font);
 }
 
 bool WFontListPane::RemoveRows(const std::vector<FontItem*>& fonts) {
     const std::unordered_set<const FontItem*> gone(fonts.begin(), fonts.end());
-    std::erase_if(m_allRows, [&](const FontItem* font) { return gone.count(font) != 0; });
+    // Taking rows out keeps the others in their order.
+    size_t kept = 0, keptInOrder = 0;
+    for (size_t i = 0; i < m_allRows.size(); ++i) {
+        if (gone.count(m_allRows[i])) continue;
+        if (i < m_rowsInOrder) ++keptInOrder;
+        m_allRows[kept++] = m_allRows[i];
+    }
+    m_allRows.resize(kept);
+    m_rowsInOrder = keptInOrder;
     return m_pModel->RemoveRowsOf(gone) == gone.size();
 }
 
 void WFontListPane::SortRows() {
     const std::vector<FontItem*> selected = SelectedFonts();
     FontItem* current = m_pModel->FontAt(currentIndex().row());
-    SortPaneRows(m_allRows);
+    SortPaneRows(m_allRows, m_rowsInOrder);
+    m_rowsInOrder = m_allRows.size();
     m_appliedFind = FindText(TheApp().m_strFindText);
     m_pModel->SetRows(FoundRows());
     // AddRow widened the columns for each row it added: measuring every row again would cost a

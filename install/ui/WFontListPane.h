@@ -124,8 +124,10 @@ private:
     WPaneHost* m_pHost;
     FontRowModel* m_pModel;
     PanePreviews* m_pPreviews;
-    // The pane's rows before Find: its list's fonts that pass the View filter, sorted.
+    // The pane's rows before Find: its list's fonts that pass the View filter, sorted but for the
+    // rows added since the last sort, which follow the first m_rowsInOrder.
     std::vector<FontItem*> m_allRows;
+    size_t m_rowsInOrder = 0;
     // The find text the rows shown were chosen by.
     FindText m_appliedFind;
     QList<QIcon> m_images;

@@ -90,12 +90,18 @@ TEST(ListPaneRows, SortingAfterABatchMatchesSortingTheWhole) {
                      [](const FontItem* a, const FontItem* b) { return CompareByFullName(*a, *b) < 0; });
     inputs[2] = inputs[1];
     std::reverse(inputs[2].begin(), inputs[2].end());
-    for (auto rows : inputs) {
+    const size_t inOrder[] = {1, 40, 1}; // what a pane would know of each
+    for (size_t n = 0; n < inputs.size(); ++n) {
+        auto rows = inputs[n];
         auto expected = rows;
         std::stable_sort(expected.begin(), expected.end(),
                          [](const FontItem* a, const FontItem* b) { return CompareByFullName(*a, *b) < 0; });
+        auto told = rows;
         SortPaneRows(rows);
         EXPECT_EQ(rows, expected);
+        // A pane that tells how many rows are in order.
+        SortPaneRows(told, inOrder[n]);
+        EXPECT_EQ(told, expected);
     }
     std::vector<FontItem*> none;
     SortPaneRows(none);

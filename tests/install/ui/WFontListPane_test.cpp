@@ -139,9 +139,19 @@ TEST_F(PaneViews, RowsLeaveTogetherAndTheOthersKeepTheirOrderAndSelection) {
     EXPECT_FALSE(pane->RemoveRows({stranger, fonts[1]}));
     EXPECT_EQ(pane->Rows()->RowOf(fonts[1]), -1);
     EXPECT_EQ(pane->Rows()->FontAt(0), fonts[2]);
+    // Rows added after the removals find their places when the batch sorts.
+    FontItem* middle = AddFont(*app.m_permList, "Font 15a", FT_TRUETYPE, "C:\\F\\M.TTF");
+    FontItem* first = AddFont(*app.m_permList, "A Font", FT_TRUETYPE, "C:\\F\\A.TTF");
+    pane->AddRow(middle);
+    pane->AddRow(first);
+    pane->SortRows();
+    EXPECT_EQ(pane->Rows()->FontAt(0), first);
+    EXPECT_EQ(pane->Rows()->RowOf(middle), pane->Rows()->RowOf(fonts[15]) + 1);
+    for (int row = 1; row < pane->Rows()->rowCount(); ++row)
+        EXPECT_LT(CompareByFullName(*pane->Rows()->FontAt(row - 1), *pane->Rows()->FontAt(row)), 0) << row;
     // A refill still knows every font of the list: the rows went, the list is the batch's to change.
     pane->Refill();
-    EXPECT_EQ(pane->Rows()->rowCount(), 40);
+    EXPECT_EQ(pane->Rows()->rowCount(), 42);
 }
 
 std::vector<std::string> GroupLabels(WGroupTree* tree) {
