@@ -3,6 +3,8 @@
 // Linux user does by hand with the same files: copy them into a folder and run fc-cache on it, or
 // remove them and run fc-cache again. The cost of a batch should not grow with N.
 //
+// The rounds of the sizes take turns, each round on a program started afresh on its image.
+//
 //   bench_install [N ...]      default 2000 10000, K = 1000 (TYPESTOW_BENCH_K changes K)
 #include "app/WFontMgrApp.h"
 #include "benchimage.h"
@@ -49,15 +51,19 @@ public:
     }
     // Rows leave in constant time, as a list view's items do: the pane's cost is not the batch's.
     bool RemoveRow(FontItem* font) override { return shown.erase(font) != 0; }
-    // As the list pane sorts its rows.
-    void SortRows() override { SortPaneRows(rows); }
+    // As the list pane sorts its rows: those added since the last sort find their places.
+    void SortRows() override {
+        SortPaneRows(rows, inOrder);
+        inOrder = rows.size();
+    }
     void Refill() override {
-        rows.clear();
-        shown.clear();
-        for (FontItem* f : *m_list) AddRow(f);
+        rows = PaneRowsOf(*m_list, 1);
+        shown = {rows.begin(), rows.end()};
+        inOrder = rows.size();
     }
     platform::WindowHandle OwnerWindow() override { return this; }
-    std::vector<FontItem*> rows; // as last filled
+    std::vector<FontItem*> rows; // as last filled, and added to since
+    size_t inOrder = 0;
     std::unordered_set<FontItem*> shown;
     std::vector<FontItem*> selected;
 
@@ -89,46 +95,63 @@ void SelectNew(BenchPane& pane, const std::vector<std::string>& names) {
         if (std::binary_search(sorted.begin(), sorted.end(), f->m_strFullName)) pane.selected.push_back(f);
 }
 
-int RunOne(int installed, int k, std::map<std::string, std::map<int, Figure>>& figures) {
-    const std::string root =
-        (fs::temp_directory_path() /
-         ("typestow-bench-install-" + std::to_string(::getpid()) + "-" + std::to_string(installed)))
-            .string();
+// One image with N fonts installed permanently, and K new fonts on C:\NEW with a group file of them.
+struct Library {
+    int installed = 0;
+    std::string root, groupPath, newHost, peerDir;
+    std::unique_ptr<FontGroup> group;
+    std::vector<std::string> names;
+};
+
+bool Prepare(int installed, int k, Library& lib) {
+    lib.installed = installed;
+    lib.root = (fs::temp_directory_path() /
+                ("typestow-bench-install-" + std::to_string(::getpid()) + "-" + std::to_string(installed)))
+                   .string();
+    lib.peerDir = lib.root + "/peer";
     bench::BenchImage image;
     std::string error;
     // Small originals keep the data quick to make; what is measured does not depend on their size.
-    if (!bench::MakeBenchImage(root, installed, 0, image, error, 120 * 1024)) {
+    if (!bench::MakeBenchImage(lib.root, installed, 0, image, error, 120 * 1024)) {
         std::fprintf(stderr, "bench_install: %s\n", error.c_str());
-        return 1;
+        return false;
     }
-    // K new fonts on C:\NEW and a group file of them.
-    const std::string newHost = *platform::HostPath(kNewFolder);
-    platform::host::MakeDirectories(newHost);
+    lib.newHost = *platform::HostPath(kNewFolder);
+    platform::host::MakeDirectories(lib.newHost);
     std::vector<std::string> originals;
     for (const auto& path : bench::HostTrueTypeFiles())
         if (fs::file_size(path) <= 120 * 1024)
             if (auto bytes = platform::host::ReadFile(path)) originals.push_back(std::move(*bytes));
     platform::ConsoleUi ui;
-    auto app = std::make_unique<WFontMgrApp>(ui);
-    app->m_bShowWarnings = 0;
-    FontGroup group(app->ProgramFolder() + "New.FGP", "New");
-    std::vector<std::string> names;
+    WFontMgrApp app(ui);
+    lib.groupPath = app.ProgramFolder() + "New.FGP";
+    lib.group = std::make_unique<FontGroup>(lib.groupPath, "New");
     for (int i = 0; i < k; ++i) {
         char family[40], file[40];
         std::snprintf(family, sizeof family, "Stow New %05d", i);
         std::snprintf(file, sizeof file, "new%05d.ttf", i);
         platform::host::WriteFileAtomic(
-            newHost + "/" + file,
+            lib.newHost + "/" + file,
             bench::Renamed(originals[size_t(i) % originals.size()], family, "Regular", family));
         auto item = std::make_unique<FontItem>();
         item->m_strFullName = family;
         item->m_strFilePath = std::string(kNewFolder) + "\\" + file;
         item->m_nType = FT_TRUETYPE;
-        group.m_pFonts->AddTail(std::move(item));
-        names.push_back(family);
+        lib.group->m_pFonts->AddTail(std::move(item));
+        lib.names.push_back(family);
     }
-    WriteGroupFile(group.m_strPath, group);
+    WriteGroupFile(lib.groupPath, *lib.group);
+    return true;
+}
+
+// One round on the library: each batch once, with its peer. The program starts afresh on the image,
+// so that the rounds of the libraries can take turns.
+void Round(const Library& lib, std::map<std::string, std::map<int, Figure>>& figures) {
+    platform::OpenImage(lib.root);
     platform::EnsureSession();
+    platform::ConsoleUi ui;
+    auto app = std::make_unique<WFontMgrApp>(ui);
+    app->m_bShowWarnings = 0;
     app->m_groupList = std::make_unique<GroupList>();
     app->m_sourceList = std::make_unique<FontList>();
     app->m_clipboard = std::make_unique<FontList>();
@@ -137,12 +160,12 @@ int RunOne(int installed, int k, std::map<std::string, std::map<int, Figure>>& f
     BenchPane permPane(app->m_permList), tempPane(app->m_tempList);
 
     auto job = [&](const char* sw) {
-        GroupJob j = ParseCommandLine("\"" + group.m_strPath + "\" " + sw);
+        GroupJob j = ParseCommandLine("\"" + lib.groupPath + "\" " + sw);
         if (RunGroupJob(j) != GJ_INSTALLED) std::fprintf(stderr, "bench_install: the group job failed\n");
     };
     auto fillClipboard = [&] {
         app->m_clipboard->RemoveAll();
-        for (FontItem* f : *group.m_pFonts) app->m_clipboard->AddTail(std::make_unique<FontItem>(*f));
+        for (FontItem* f : *lib.group->m_pFonts) app->m_clipboard->AddTail(std::make_unique<FontItem>(*f));
     };
     // The copies of fonts no longer installed go at the program's next start; each round installs
     // new fonts, as the first did, not over copies left from the round before.
@@ -151,14 +174,13 @@ int RunOne(int installed, int k, std::map<std::string, std::map<int, Figure>>& f
         std::error_code ec;
         fs::remove_all(tempFontHost, ec);
     };
-    const std::string peerDir = root + "/peer";
     auto peerInstall = [&] {
-        fs::remove_all(peerDir);
-        return bench::TimeCommand("mkdir -p '" + peerDir + "' && cp '" + newHost + "'/*.ttf '" + peerDir +
-                                  "' && fc-cache '" + peerDir + "'");
+        fs::remove_all(lib.peerDir);
+        return bench::TimeCommand("mkdir -p '" + lib.peerDir + "' && cp '" + lib.newHost + "'/*.ttf '" +
+                                  lib.peerDir + "' && fc-cache '" + lib.peerDir + "'");
     };
     auto peerRemove = [&] {
-        return bench::TimeCommand("rm '" + peerDir + "'/*.ttf && fc-cache '" + peerDir + "'");
+        return bench::TimeCommand("rm '" + lib.peerDir + "'/*.ttf && fc-cache '" + lib.peerDir + "'");
     };
 
     // What each step left, so that a figure never comes from a step that did nothing.
@@ -168,42 +190,37 @@ int RunOne(int installed, int k, std::map<std::string, std::map<int, Figure>>& f
                          "bench_install: after %s: %zu permanent, %zu temporary (expected %zu, %zu)\n", step,
                          app->m_permList->GetCount(), app->m_tempList->GetCount(), perm, temp);
     };
-    const size_t n0 = app->m_permList->GetCount(), t0 = app->m_tempList->GetCount(), kk = size_t(k);
-    for (int round = 0; round < kRounds; ++round) {
-        auto& f = figures;
-        // fc-cache sleeps 2 s after writing a cache, so that later changes get later dates: the
-        // figure leaves that pause out, which only makes the peer faster.
-        f["peer install (cp + fc-cache)"][installed].Add(peerInstall() - kFcCachePause);
-        f["peer uninstall (rm + fc-cache)"][installed].Add(peerRemove() - kFcCachePause);
-        f["job temporary"][installed].Add(Seconds([&] { job("/T"); }));
-        check("job /T", n0, t0 + kk);
-        SelectNew(tempPane, names);
-        f["pane delete temporary"][installed].Add(Seconds([&] { DeleteTemporary(tempPane); }));
-        check("delete temporary", n0, t0);
-        dropTempFontCopies();
-        f["job permanent"][installed].Add(Seconds([&] { job("/P"); }));
-        check("job /P", n0 + kk, t0);
-        SelectNew(permPane, names);
-        f["pane delete permanent"][installed].Add(Seconds([&] { DeletePermanent(permPane); }));
-        check("delete permanent", n0, t0);
-        fillClipboard();
-        tempPane.Refill();
-        f["pane paste temporary"][installed].Add(Seconds([&] { PasteIntoTemporary(tempPane); }));
-        check("paste temporary", n0, t0 + kk);
-        SelectNew(tempPane, names);
-        DeleteTemporary(tempPane);
-        dropTempFontCopies();
-        fillClipboard();
-        permPane.Refill();
-        f["pane paste permanent"][installed].Add(Seconds([&] { PasteIntoPermanent(permPane, tempPane); }));
-        check("paste permanent", n0 + kk, t0);
-        SelectNew(permPane, names);
-        DeletePermanent(permPane);
-    }
-    app.reset();
-    std::error_code ec;
-    fs::remove_all(root, ec);
-    return 0;
+    const size_t n0 = app->m_permList->GetCount(), t0 = app->m_tempList->GetCount(), kk = lib.names.size();
+    const int installed = lib.installed;
+    auto& f = figures;
+    // fc-cache sleeps 2 s after writing a cache, so that later changes get later dates: the figure
+    // leaves that pause out, which only makes the peer faster.
+    f["peer install (cp + fc-cache)"][installed].Add(peerInstall() - kFcCachePause);
+    f["peer uninstall (rm + fc-cache)"][installed].Add(peerRemove() - kFcCachePause);
+    f["job temporary"][installed].Add(Seconds([&] { job("/T"); }));
+    check("job /T", n0, t0 + kk);
+    SelectNew(tempPane, lib.names);
+    f["pane delete temporary"][installed].Add(Seconds([&] { DeleteTemporary(tempPane); }));
+    check("delete temporary", n0, t0);
+    dropTempFontCopies();
+    f["job permanent"][installed].Add(Seconds([&] { job("/P"); }));
+    check("job /P", n0 + kk, t0);
+    SelectNew(permPane, lib.names);
+    f["pane delete permanent"][installed].Add(Seconds([&] { DeletePermanent(permPane); }));
+    check("delete permanent", n0, t0);
+    fillClipboard();
+    tempPane.Refill();
+    f["pane paste temporary"][installed].Add(Seconds([&] { PasteIntoTemporary(tempPane); }));
+    check("paste temporary", n0, t0 + kk);
+    SelectNew(tempPane, lib.names);
+    DeleteTemporary(tempPane);
+    dropTempFontCopies();
+    fillClipboard();
+    permPane.Refill();
+    f["pane paste permanent"][installed].Add(Seconds([&] { PasteIntoPermanent(permPane, tempPane); }));
+    check("paste permanent", n0 + kk, t0);
+    SelectNew(permPane, lib.names);
+    DeletePermanent(permPane);
 }
 
 } // namespace
@@ -214,8 +231,19 @@ int main(int argc, char** argv) {
     if (sizes.empty()) sizes = {2000, 10000};
     const int k = std::getenv("TYPESTOW_BENCH_K") ? std::atoi(std::getenv("TYPESTOW_BENCH_K")) : 1000;
     std::map<std::string, std::map<int, Figure>> figures;
-    for (int n : sizes)
-        if (RunOne(n, k, figures) != 0) return 1;
+    std::vector<Library> libraries(sizes.size());
+    bool made = true;
+    for (size_t i = 0; i < sizes.size() && made; ++i) made = Prepare(sizes[i], k, libraries[i]);
+    // The libraries take turns round by round, so that a machine that slows down for a while
+    // weighs on every size alike.
+    if (made)
+        for (int round = 0; round < kRounds; ++round)
+            for (const Library& lib : libraries) Round(lib, figures);
+    for (const Library& lib : libraries) {
+        std::error_code ec;
+        fs::remove_all(lib.root, ec);
+    }
+    if (!made) return 1;
     const int first = sizes.front(), last = sizes.back();
     for (int n : sizes) {
         const double peerIn = figures["peer install (cp + fc-cache)"][n].best;
