@@ -10,7 +10,6 @@
 #include <functional>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 const char* const kTableTags[kTableCount] = {"cmap", "glyf", "hhea", "hmtx", "loca", "maxp", "name",
                                              "post", "OS/2", "cvt ", "fpgm", "hdmx", "kern", "LTSH",
