@@ -172,9 +172,10 @@ TEST(SfntFormats, CollectionFacesAndTheTypeLine) {
         EXPECT_EQ(item.m_nFaceCount, faces);
         EXPECT_EQ(item.m_bPostScriptOutlines, 1);
         names.insert(item.m_strFullName);
-        if (face == 1)
+        if (face == 1) {
             EXPECT_EQ(InfoLines(item)[5], "Font Type:\tTrueType (OpenType PostScript outlines, face 2 of " +
                                               std::to_string(faces) + " in a collection)");
+        }
     }
     EXPECT_EQ(names.size(), static_cast<size_t>(faces)) << "every face has its own full name";
 

@@ -314,7 +314,9 @@ TEST_F(GroupLauncher, IconOnTheDesktopOpensTheShortcut) {
     struct stat st;
     ASSERT_EQ(::stat(launcher.c_str(), &st), 0);
     EXPECT_TRUE(st.st_mode & S_IXUSR) << "desktops run only executable launchers";
-    if (HaveValidator()) EXPECT_EQ(Validate(launcher), "");
+    if (HaveValidator()) {
+        EXPECT_EQ(Validate(launcher), "");
+    }
 
     // Another icon of the group replaces the launcher; an icon in another folder writes none.
     std::ofstream(launcher) << "old";
@@ -329,7 +331,9 @@ TEST_F(GroupLauncher, IconOnTheDesktopOpensTheShortcut) {
     const std::string dragLauncher = GroupShellDragLauncher(*app->m_groupList->GetAt(0), dragFile);
     EXPECT_EQ(dragLauncher, image.Host("C:\\WINDOWS\\TEMP") + "/" + platform::AnsiToUtf8(name) + ".desktop");
     EXPECT_EQ(SplitExecLine(EntryValue(Slurp(dragLauncher), "Exec"))->back(), platform::AnsiToUtf8(dragFile));
-    if (HaveValidator()) EXPECT_EQ(Validate(dragLauncher), "");
+    if (HaveValidator()) {
+        EXPECT_EQ(Validate(dragLauncher), "");
+    }
 }
 
 // Images made for tests (and with the launchers off) never touch the user's desktop.

@@ -442,7 +442,9 @@ TEST_F(Engine, TwoSheetsOnOneFontLeaveTheFontTableAsItWasWhicheverClosesFirst) {
                            : TrueType("DejaVu Sans", "C:\\SRC\\sans.ttf");
         };
         auto installed = make();
-        if (c.activeAlready) ASSERT_EQ(InstallTemporary(*installed, 0), 1);
+        if (c.activeAlready) {
+            ASSERT_EQ(InstallTemporary(*installed, 0), 1);
+        }
         const std::vector<std::string> before = FontTable();
         auto active = [&] {
             return c.type1 ? !atm::FontMetricsPath("Helvetica", 2).empty()
@@ -459,20 +461,26 @@ TEST_F(Engine, TwoSheetsOnOneFontLeaveTheFontTableAsItWasWhicheverClosesFirst) {
             pages[i] = ActivateForDrawing(*items[i]);
             EXPECT_TRUE(active());
         }
-        if (c.sameItem) EXPECT_EQ(first->m_nPreviewUsers, 2);
+        if (c.sameItem) {
+            EXPECT_EQ(first->m_nPreviewUsers, 2);
+        }
         const int order[2] = {c.firstClosesFirst ? 0 : 1, c.firstClosesFirst ? 1 : 0};
         for (int k = 0; k < 2; ++k) {
             // The sheet releases its preview as it closes, its pages undo their installs as they go.
             ReleasePreview(*items[order[k]]);
             DropDrawingActivation(pages[order[k]]);
-            if (k == 0) EXPECT_TRUE(active()) << "the other sheet still shows it";
+            if (k == 0) {
+                EXPECT_TRUE(active()) << "the other sheet still shows it";
+            }
         }
         EXPECT_EQ(FontTable(), before);
         EXPECT_EQ(first->m_bPreviewInstalled, 0);
         EXPECT_EQ(first->m_nPreviewUsers, 0);
         DropDrawingActivation(pages[0]);
         EXPECT_EQ(FontTable(), before) << "a dropped activation is empty";
-        if (c.activeAlready) ASSERT_EQ(UninstallTemporary(*installed), 1);
+        if (c.activeAlready) {
+            ASSERT_EQ(UninstallTemporary(*installed), 1);
+        }
         ASSERT_TRUE(FontTable().empty());
     }
 }

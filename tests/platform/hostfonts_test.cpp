@@ -263,7 +263,9 @@ TEST_F(FontBridge, ForeignOrOpenRuntimeFolderIsNotUsed) {
         const std::string dir = runtime + "-" + c.name;
         fs::create_directories(dir);
         fs::permissions(dir, c.perms, fs::perm_options::replace);
-        if (c.foreign) ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+        if (c.foreign) {
+            ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+        }
         env.Set("XDG_RUNTIME_DIR", dir);
         problems.clear();
         InstallTemporarily(std::string("C:\\T\\") + c.name + ".TTF", kSerif);

@@ -73,7 +73,9 @@ TEST_F(Waterfall, EverySizeOfTheSamplePageGetsALineOfTheTextFollowingCharacterSe
     // Each line is taller than the one before, and every one of them is inked.
     const QImage shot = view->grab().toImage();
     for (size_t i = 0; i + 1 < tops.size(); ++i) {
-        if (i > 0) EXPECT_GT(tops[i + 1].first - tops[i].first, tops[i].first - tops[i - 1].first - 1);
+        if (i > 0) {
+            EXPECT_GT(tops[i + 1].first - tops[i].first, tops[i].first - tops[i - 1].first - 1);
+        }
         EXPECT_TRUE(Inked(shot, 40, tops[i].first, tops[i + 1].first)) << tops[i].second;
     }
     // The lines take the place of the template's frame, and its help.
