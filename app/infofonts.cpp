@@ -10,6 +10,7 @@
 #include "install/findrows.h"
 #include "install/scan.h"
 #include "platform/collate.h"
+#include "platform/fonttable.h"
 #include "platform/image.h"
 #include "platform/paths.h"
 #include "platform/session.h"
@@ -171,9 +172,17 @@ int InfoInstalledCommand(const std::vector<std::string>& args) {
     app.RefreshInstalledFonts();
     std::vector<std::string> lines;
     auto list = [&](const FontList& fonts, const char* where) {
-        for (const FontItem* f : InDisplayOrder(fonts))
+        for (const FontItem* f : InDisplayOrder(fonts)) {
+            // A temporary font is listed from the session by its name alone (the window learns its
+            // file when it tidies the TempFont folder, which this tool must not do): the session
+            // knows the file that holds it.
+            std::string file = f->m_strFilePath;
+            if (file.empty() && f->m_nType == FT_TRUETYPE)
+                if (const auto files = platform::ActiveFilesOfFullName(f->m_strFullName); !files.empty())
+                    file = files.front();
             lines.push_back(std::string(where) + "\t" + (f->m_nType == FT_TYPE1 ? "ATM" : "TTF") + "\t" +
-                            f->m_strFullName + "\t" + f->m_strFilePath);
+                            f->m_strFullName + "\t" + file);
+        }
     };
     list(*app.m_permList, "P");
     list(*app.m_tempList, "T");

@@ -60,7 +60,9 @@ TEST(InfoTool, InstalledListsPermanentFontsFirst) {
 
     CapturedRun run = RunInfo(image.Root(), {"installed"});
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out, "P\tTTF\tDejaVu Serif\t" + fonts + "SERIF.TTF\nT\tTTF\tDejaVu Sans\t\n");
+    // The temporary font's file comes from the session, as nothing else names it.
+    EXPECT_EQ(run.out,
+              "P\tTTF\tDejaVu Serif\t" + fonts + "SERIF.TTF\nT\tTTF\tDejaVu Sans\tD:\\FONTS\\SANS.TTF\n");
 }
 
 } // namespace
