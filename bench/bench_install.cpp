@@ -3,7 +3,9 @@
 // Linux user does by hand with the same files: copy them into a folder and run fc-cache on it, or
 // remove them and run fc-cache again. The cost of a batch should not grow with N.
 //
-// The rounds of the sizes take turns, each round on a program started afresh on its image.
+// The rounds of the sizes take turns, each round on a program started afresh on its image, and each
+// batch starts once the disk has written what the steps before left. The growth with N is the median
+// of the rounds' ratios.
 //
 //   bench_install [N ...]      default 2000 10000, K = 1000 (TYPESTOW_BENCH_K changes K)
 #include "app/WFontMgrApp.h"
@@ -72,6 +74,9 @@ private:
 };
 
 double Seconds(const std::function<void()>& work) {
+    // What the steps before left for the disk (copies of a thousand fonts, the files of the other
+    // library) is written first: a batch is timed on its own, as a user's would run.
+    ::sync();
     auto t0 = std::chrono::steady_clock::now();
     work();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -79,11 +84,26 @@ double Seconds(const std::function<void()>& work) {
 
 struct Figure {
     double best = 1e9, worst = 0;
+    std::vector<double> rounds; // in round order
     void Add(double s) {
         best = std::min(best, s);
         worst = std::max(worst, s);
+        rounds.push_back(s);
     }
 };
+
+// The growth from one size to another, taken round by round (the rounds of the sizes ran in turn,
+// so each pair met the machine in the same mood), and the median of those ratios: one lucky or
+// unlucky round of either size does not move it.
+double Growth(const Figure& large, const Figure& small) {
+    std::vector<double> ratios;
+    for (size_t i = 0; i < large.rounds.size() && i < small.rounds.size(); ++i)
+        ratios.push_back(large.rounds[i] / small.rounds[i]);
+    if (ratios.empty()) return 0;
+    std::sort(ratios.begin(), ratios.end());
+    const size_t mid = ratios.size() / 2;
+    return ratios.size() % 2 ? ratios[mid] : (ratios[mid - 1] + ratios[mid]) / 2;
+}
 
 // Selects the rows of the given full names (the K new fonts) in a pane.
 void SelectNew(BenchPane& pane, const std::vector<std::string>& names) {
@@ -258,7 +278,8 @@ int main(int argc, char** argv) {
             std::printf("N=%d K=%d: %-22s %.3f s (best of %d, worst %.3f) = %.2fx peer (target 3x)", n, k,
                         what.c_str(), fig.best, kRounds, fig.worst, fig.best / peer);
             if (n == last && last != first)
-                std::printf(", %.2fx N=%d (target 1.3x)", fig.best / byN.at(first).best, first);
+                std::printf(", %.2fx N=%d (median of the rounds' ratios; best to best %.2fx; target 1.3x)",
+                            Growth(fig, byN.at(first)), first, fig.best / byN.at(first).best);
             std::printf("\n");
         }
     }
