@@ -354,8 +354,16 @@ bool RegistryText::DeleteValue(const std::string& key, const std::string& name) 
     if (it == k->byName.end()) return false;
     k->entries[it->second].deleted = true;
     k->byName.erase(it);
-    // A later entry of the same name now answers to it.
-    if (k->duplicates) k->Reindex();
+    // Entries taken out stay in place until they are many: a program that installs and uninstalls
+    // for hours keeps the registry it holds from growing with every uninstall.
+    if (++k->deleted > 64 && k->deleted * 2 > k->entries.size()) {
+        std::erase_if(k->entries, [](const Entry& e) { return e.deleted; });
+        k->deleted = 0;
+        k->Reindex();
+    } else if (k->duplicates) {
+        // A later entry of the same name now answers to it.
+        k->Reindex();
+    }
     return true;
 }
 

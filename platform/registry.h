@@ -59,6 +59,7 @@ private:
         // (the Fonts key) is searched in constant time.
         std::unordered_map<std::string, size_t> byName;
         bool duplicates = false; // some value name is there twice (as a hand-edited file may have)
+        size_t deleted = 0;      // entries taken out and still kept in place
         void IndexEntry(size_t i);
         void Reindex();
     };

@@ -101,6 +101,34 @@ TEST(Registry, TextWrittenAgainFollowsEachChange) {
     EXPECT_EQ(RegistryText(changed).Bytes(), changed);
 }
 
+TEST(Registry, ManyValuesTakenOutLeaveTheOthersAsTheyWere) {
+    // Taken-out values are dropped from what the registry holds once they are many; the values left
+    // keep their order and are found by name as before.
+    RegistryText text, expected;
+    for (int i = 0; i < 300; ++i) {
+        RegValue v;
+        v.name = "Font " + std::to_string(i) + " (TrueType)";
+        v.data = "F" + std::to_string(i) + ".TTF";
+        text.Set("SOFTWARE\\Fonts", v);
+        if (i % 5 == 0) expected.Set("SOFTWARE\\Fonts", v);
+    }
+    for (int i = 0; i < 300; ++i)
+        if (i % 5 != 0)
+            EXPECT_TRUE(text.DeleteValue("SOFTWARE\\Fonts", "font " + std::to_string(i) + " (truetype)"));
+    EXPECT_EQ(text.Bytes(), expected.Bytes());
+    for (int i = 0; i < 300; i += 7) {
+        const RegValue* v = text.Find("SOFTWARE\\Fonts", "Font " + std::to_string(i) + " (TrueType)");
+        if (i % 5 == 0) {
+            ASSERT_NE(v, nullptr) << i;
+            EXPECT_EQ(v->data, "F" + std::to_string(i) + ".TTF");
+        } else {
+            EXPECT_EQ(v, nullptr) << i;
+        }
+    }
+    EXPECT_FALSE(text.DeleteValue("SOFTWARE\\Fonts", "Font 1 (TrueType)"));
+    EXPECT_TRUE(text.DeleteValue("SOFTWARE\\Fonts", "Font 0 (TrueType)"));
+}
+
 TEST(Registry, EnumeratesValuesAndSubkeys) {
     TestImage image;
     reg::SetString("SOFTWARE\\E\\One", "a", "1");
