@@ -154,13 +154,12 @@ void FollowLeader(FontItem& font, const FontItem& leader) {
 // Takes the companions of uninstalled faces out of the list and the pane: their file is gone.
 void DropCompanions(const FontSelection& companions, FontList& list, PanePort& pane, RemovedFonts& removed,
                     bool& rowLeft) {
-    if (companions.empty()) return;
-    const std::unordered_set<const FontItem*> chosen(companions.begin(), companions.end());
     FontSelection gone;
-    for (auto& owned : list.RemoveIf([&](const FontItem* font) { return chosen.count(font) != 0; })) {
-        gone.push_back(owned.get());
-        removed.push_back(std::move(owned));
-    }
+    for (auto& owned : TakeOutAll(list, companions))
+        if (owned) {
+            gone.push_back(owned.get());
+            removed.push_back(std::move(owned));
+        }
     if (!gone.empty() && !pane.RemoveRows(gone)) rowLeft = true;
 }
 

@@ -149,7 +149,8 @@ auto SameFont(const std::string& menuName, uint16_t style) {
     };
 }
 
-void Apply(std::vector<Type1Record>& records, const Type1Record& record) {
+// Puts the record in place of the one of its menu name and style, or at the end.
+void PutRecord(std::vector<Type1Record>& records, const Type1Record& record) {
     auto it = std::find_if(records.begin(), records.end(), SameFont(record.menuName, record.style));
     if (it != records.end())
         *it = record;
@@ -157,7 +158,8 @@ void Apply(std::vector<Type1Record>& records, const Type1Record& record) {
         records.push_back(record);
 }
 
-bool Apply(std::vector<Type1Record>& records, const std::string& menuName, uint16_t style) {
+// Takes out the record of the menu name and style; false when there is none.
+bool DropRecord(std::vector<Type1Record>& records, const std::string& menuName, uint16_t style) {
     auto it = std::find_if(records.begin(), records.end(), SameFont(menuName, style));
     if (it == records.end()) return false;
     records.erase(it);
@@ -194,9 +196,9 @@ std::vector<Type1Record>& HeldViewLocked() {
     hold.base = Cache().Get(RecordFile());
     for (const HeldChange& c : hold.changes)
         if (c.remove)
-            Apply(hold.view, c.record.menuName, c.record.style);
+            DropRecord(hold.view, c.record.menuName, c.record.style);
         else
-            Apply(hold.view, c.record);
+            PutRecord(hold.view, c.record);
     return hold.view;
 }
 
@@ -232,12 +234,12 @@ bool AddType1Record(const Type1Record& record) {
         if (HasLineBreak(*text)) return false;
     RecordLock lock;
     if (Held().on) {
-        Apply(HeldViewLocked(), record);
+        PutRecord(HeldViewLocked(), record);
         Held().changes.push_back(HeldChange{false, record});
         return true;
     }
     std::vector<Type1Record> records = LoadLocked();
-    Apply(records, record);
+    PutRecord(records, record);
     return Write(records);
 }
 
@@ -245,7 +247,7 @@ bool RemoveType1Record(const std::string& menuName, uint16_t style) {
     if (!CurrentImage().IsValid()) return false;
     RecordLock lock;
     if (Held().on) {
-        if (!Apply(HeldViewLocked(), menuName, style)) return false;
+        if (!DropRecord(HeldViewLocked(), menuName, style)) return false;
         Type1Record removed;
         removed.menuName = menuName;
         removed.style = style;
@@ -253,7 +255,7 @@ bool RemoveType1Record(const std::string& menuName, uint16_t style) {
         return true;
     }
     std::vector<Type1Record> records = LoadLocked();
-    return Apply(records, menuName, style) && Write(records);
+    return DropRecord(records, menuName, style) && Write(records);
 }
 
 void HoldType1Changes() {
